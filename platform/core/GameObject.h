@@ -1,0 +1,161 @@
+#pragma once
+// A GameObject is a named, tagged node of the scene with a Transform and components.
+// It is active in the hierarchy when it and every ancestor are active.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Arg.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace platform {
+
+class Scene;
+class Transform;
+class World;
+
+class GameObject : public Object {
+public:
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+    // True once destroy() was asked for this object or an ancestor (it goes at the frame's end).
+    bool destroyRequested() const { return destroyRequested_; }
+
+    Transform* transform() const { return transform_; }
+    World& world() const { return *world_; }
+    Scene* scene() const { return scene_; }
+
+    template <class T, class... Args>
+    T* addComponent(Args&&... args) {
+        auto c = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
+        T* raw = c.get();
+        attach(std::move(c), typeOf<T>());
+        return raw;
+    }
+    // Adds a component of a registered type through its factory; nullptr (logged) when the
+    // type cannot be made.
+    Component* addComponent(const TypeInfo& type);
+
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Searches this object and then its descendants depth-first; inactive ones only on request.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        visitSubtree(includeInactive, [&](const GameObject& g) {
+            if (!found) found = g.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        visitSubtree(includeInactive, [&](const GameObject& g) {
+            for (T* t : g.getComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // Searches this object and then its ancestors.
+    template <class T>
+    T* getComponentInParent() const {
+        for (const GameObject* g = this; g; g = g->parentObject())
+            if (T* t = g->getComponent<T>()) return t;
+        return nullptr;
+    }
+    Component* getComponent(const TypeInfo& type) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    GameObject* parentObject() const;
+
+    // Calls `method` on every component of this object that has it (disabled ones too).
+    // An inactive object receives no messages.
+    void sendMessage(std::string_view method, const Arg& arg = {});
+
+private:
+    friend class World;
+    GameObject(World& world, std::string name);
+    void attach(std::unique_ptr<Component> c, const TypeInfo& type);
+    template <class F>
+    void visitSubtree(bool includeInactive, F&& f) const;
+
+    World* world_ = nullptr;
+    Scene* scene_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyRequested_ = false;
+    std::size_t worldIndex_ = 0;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+namespace detail {
+// Children of a game object, without pulling Transform's header into every user of this one.
+const std::vector<Transform*>& childrenOf(const GameObject& g);
+GameObject* objectOf(const Transform* t);
+}  // namespace detail
+
+template <class F>
+void GameObject::visitSubtree(bool includeInactive, F&& f) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    if (!f(*this)) return;
+    for (Transform* t : detail::childrenOf(*this)) {
+        const GameObject* child = detail::objectOf(t);
+        if (!includeInactive && !child->activeInHierarchy_) continue;
+        child->visitSubtree(includeInactive, f);
+    }
+}
+
+// Field descriptions of Ref<T>: a reference to a game object, or to its first component of type T.
+template <class T>
+struct ValueTypeTraits<Ref<T>> {
+    static ValueType make() {
+        ValueType t = detail::basicType<Ref<T>>(ValueKind::Ref, "ref");
+        t.refTargetName = [] {
+            if constexpr (std::is_same_v<T, GameObject>) return std::string("GameObject");
+            else return typeOf<T>().name;
+        };
+        t.accepts = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
+        t.fromGameObject = [](Object* o) -> Object* {
+            auto* g = dynamic_cast<GameObject*>(o);
+            if (!g) return nullptr;
+            if constexpr (std::is_same_v<T, GameObject>) return g;
+            else return g->template getComponent<T>();
+        };
+        return t;
+    }
+};
+
+}  // namespace platform
