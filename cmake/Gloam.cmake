@@ -15,9 +15,14 @@ function(gloam_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${GLOAM_WARNINGS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  if(ARG_DEPS)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  endif()
+  foreach(dep ${ARG_DEPS})
+    # Our own libraries are always linked whole (CMake refuses one library linked both ways).
+    if(dep MATCHES "^gloam_")
+      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      target_link_libraries(${name} PUBLIC ${dep})
+    endif()
+  endforeach()
 endfunction()
 
 # Links engine/game libraries so that every object file (and so every registration) is kept.
@@ -36,6 +41,7 @@ function(gloam_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   gloam_link_whole(${name} ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock gloam_test_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;LIBGL_ALWAYS_SOFTWARE=1;GALLIUM_DRIVER=llvmpipe;GLOAM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # The test environment (dummy audio, offscreen software GL, the source folder) is set by
+  # the shared test main, so it holds however the tests are started.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

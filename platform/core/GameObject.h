@@ -2,6 +2,7 @@
 // A GameObject is a named, tagged node of the scene with a Transform and components.
 // It is active in the hierarchy when it and every ancestor are active.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,11 @@ public:
     void setActive(bool active);
     // True once destroy() was asked for this object or an ancestor (it goes at the frame's end).
     bool destroyRequested() const { return destroyRequested_; }
+
+    // Which content the object was made from (0: the game's own); copies keep it, so a
+    // downloaded package can be unloaded together with everything made from it.
+    std::uint32_t origin() const { return origin_; }
+    void setOrigin(std::uint32_t origin) { origin_ = origin; }
 
     Transform* transform() const { return transform_; }
     World& world() const { return *world_; }
@@ -114,6 +120,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    std::uint32_t origin_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;

@@ -14,6 +14,10 @@ public:
     int buildIndex = -1;
     std::uint32_t id = 0;
     bool isLoaded = true;
+    // Holds templates (prefab trees kept inactive): never searched, never unloaded by a scene load.
+    bool hidden = false;
+    // Content package the scene came from; empty for the game's own content.
+    std::string package;
 };
 
 }  // namespace platform

@@ -94,6 +94,7 @@ GameObject* World::cloneTree(const GameObject& src, Transform* parent, std::unor
     g->activeSelf_ = src.activeSelf_;
     g->tag_ = src.tag_;
     g->layer_ = src.layer_;
+    g->origin_ = src.origin_;
     map[key(src.handle())] = g;
     map[key(src.transform_->handle())] = g->transform_;
     g->transform_->localPosition_ = src.transform_->localPosition_;

@@ -65,7 +65,7 @@ public:
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (GameObject* g : objects_) {
-            if (!includeInactive && !g->activeInHierarchy()) continue;
+            if (!includeInactive ? !g->activeInHierarchy() : g->scene()->hidden) continue;
             if (T* t = g->getComponent<T>()) return t;
         }
         return nullptr;
@@ -74,7 +74,7 @@ public:
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (GameObject* g : objects_) {
-            if (!includeInactive && !g->activeInHierarchy()) continue;
+            if (!includeInactive ? !g->activeInHierarchy() : g->scene()->hidden) continue;
             for (T* t : g->getComponents<T>()) out.push_back(t);
         }
         return out;
