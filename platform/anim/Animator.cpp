@@ -1,0 +1,100 @@
+#include "platform/anim/Animator.h"
+
+#include "platform/anim/AnimationService.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registration.h"
+#include "platform/core/Timeline.h"
+
+namespace platform {
+
+GLOAM_COMPONENT(Animator, Component) {
+    t.field("controller", &Animator::controller);
+    t.field("speed", &Animator::speed);
+    t.method("SetTrigger", &Animator::SetTrigger);
+    t.method("ResetTrigger", &Animator::ResetTrigger);
+    t.method("Play", &Animator::Play);
+}
+
+void Animator::ensureLoaded() {
+    if (state_) return;
+    std::shared_ptr<const AnimatorController> c;
+    if (!controller.empty()) c = world().service<AnimationService>().controller(controller.path);
+    else logWarning("Animator on '", gameObject()->name(), "' has no controller; it plays nothing");
+    state_ = std::make_unique<AnimatorInstance>(c);
+    state_->setEventSink([this](const AnimationEventData& e) { deliver(e); });
+}
+
+AnimatorInstance& Animator::state() {
+    ensureLoaded();
+    return *state_;
+}
+
+const AnimatorInstance& Animator::state() const { return const_cast<Animator*>(this)->state(); }
+
+void Animator::awake() { ensureLoaded(); }
+
+void Animator::onEnable() {
+    if (everEnabled_) state_->reset();
+    everEnabled_ = true;
+    world().service<AnimationService>().add(*this);
+}
+
+void Animator::onDisable() {
+    if (AnimationService* s = world().findService<AnimationService>()) s->remove(*this);
+}
+
+void Animator::step(float dt) {
+    state_->setSpeed(speed * Timeline::scaleOf(*gameObject()));
+    state_->update(dt);
+    state_->ik().beginPass();
+    GameObject* g = gameObject();
+    for (std::size_t i = 0; i < g->components().size(); ++i) {
+        Component* c = g->components()[i].get();
+        if (c->hooks() & HookAnimatorIK) c->onAnimatorIK(0);
+    }
+}
+
+void Animator::deliver(const AnimationEventData& e) {
+    const AnimationEvent& ev = *e.event;
+    Arg arg;
+    switch (ev.argument) {
+        case AnimationEventArgument::None: break;
+        case AnimationEventArgument::Int: arg = Arg::ofInt(ev.intArg); break;
+        case AnimationEventArgument::Float: arg = Arg::ofFloat(ev.floatArg); break;
+        case AnimationEventArgument::String: arg = Arg::ofString(ev.stringArg); break;
+    }
+    bool received = false;
+    GameObject* g = gameObject();
+    for (std::size_t i = 0; i < g->components().size(); ++i) {
+        Component* c = g->components()[i].get();
+        if (const MethodInfo* m = c->type().findMethod(ev.method)) {
+            received = true;
+            invokeMethod(*c, *m, arg);
+        }
+    }
+    if (!received && !warnedNoReceiver_) {
+        warnedNoReceiver_ = true;
+        logError("animation event '", ev.method, "' of ", state_->controller().name(), " on '", g->name(),
+                 "' has no receiver: no component of the object has that method");
+    }
+}
+
+Transform* Animator::boneTransform(HumanBone bone) {
+    const std::size_t i = std::size_t(bone);
+    if (!boneLooked_[i]) {
+        boneLooked_[i] = true;
+        const std::string& name = state().controller().humanoidBone(bone);
+        if (!name.empty()) {
+            std::vector<Transform*> stack{transform()};
+            while (!stack.empty() && !bones_[i]) {
+                Transform* t = stack.back();
+                stack.pop_back();
+                if (t != transform() && t->gameObject()->name() == name) bones_[i] = t;
+                for (Transform* c : t->children()) stack.push_back(c);
+            }
+        }
+    }
+    return bones_[i].get();
+}
+
+}  // namespace platform

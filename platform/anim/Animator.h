@@ -1,0 +1,74 @@
+#pragma once
+// The animator of an object: plays its controller's state machine, calls the methods that clip
+// events name on the object's components, and runs the IK pass (onAnimatorIK). Its speed
+// follows the object's Timeline clock. Re-enabling it starts the controller afresh, so a revived
+// character stands up in its default state.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/anim/AnimatorInstance.h"
+#include "platform/anim/HumanBone.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Value.h"
+
+namespace platform {
+
+class Transform;
+
+class Animator : public Component {
+public:
+    AssetRef controller;
+    float speed = 1.f;
+
+    AnimatorInstance& state();
+    const AnimatorInstance& state() const;
+
+    void setBool(std::string_view p, bool v) { state().setBool(p, v); }
+    void setInteger(std::string_view p, int v) { state().setInt(p, v); }
+    void setFloat(std::string_view p, float v) { state().setFloat(p, v); }
+    void SetTrigger(const std::string& p) { state().setTrigger(p); }
+    void ResetTrigger(const std::string& p) { state().resetTrigger(p); }
+    bool getBool(std::string_view p) const { return state().getBool(p); }
+    int getInteger(std::string_view p) const { return state().getInt(p); }
+    float getFloat(std::string_view p) const { return state().getFloat(p); }
+    void Play(const std::string& s) { state().play(s); }
+    void play(std::string_view s, int layer = -1, float normalizedTime = AnimatorInstance::kContinue) {
+        state().play(s, layer, normalizedTime);
+    }
+    void crossFade(std::string_view s, float seconds, int layer = -1,
+                   float normalizedTime = AnimatorInstance::kContinue) {
+        state().crossFade(s, seconds, layer, normalizedTime);
+    }
+    bool isInState(int layer, std::string_view s) const { return state().isInState(layer, s); }
+    bool isInTransition(int layer) const { return state().isInTransition(layer); }
+    float normalizedTime(int layer) const { return state().normalizedTime(layer); }
+    void setLayerWeight(int layer, float w) { state().setLayerWeight(layer, w); }
+    AnimatorIK& ik() { return state().ik(); }
+
+    // The child object the controller maps to a humanoid bone, searched by name below this
+    // object; null when unmapped or missing.
+    Transform* boneTransform(HumanBone bone);
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class AnimationService;
+    void ensureLoaded();
+    void step(float dt);
+    void deliver(const AnimationEventData& e);
+
+    std::unique_ptr<AnimatorInstance> state_;
+    std::array<Ref<Transform>, kHumanBoneCount> bones_{};
+    std::array<bool, kHumanBoneCount> boneLooked_{};
+    int serviceIndex_ = -1;
+    bool everEnabled_ = false;
+    bool warnedNoReceiver_ = false;
+};
+
+}  // namespace platform
