@@ -1,0 +1,43 @@
+#pragma once
+// What PhysicsWorld keeps for one body (internal to platform/physics). The Bullet object's user
+// pointer points back here, so callbacks reach the record without a lookup.
+
+#include <cstdint>
+#include <memory>
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <glm/vec3.hpp>
+
+#include "platform/physics/BodyDesc.h"
+#include "platform/physics/BodyId.h"
+#include "platform/physics/CollisionShape.h"
+#include "platform/physics/Force.h"
+
+namespace platform {
+
+struct BodyRecord {
+    BodyId id;
+    std::uint64_t userId = 0;
+    BodyKind kind = BodyKind::Static;
+    bool trigger = false;
+    bool enabled = true;
+    bool useGravity = true;
+    int layer = 0;
+    float mass = 1.0f;
+    std::unique_ptr<CollisionShape> shape;
+    std::unique_ptr<btRigidBody> body;
+
+    bool hasContinuousForce = false;
+    ContinuousForce continuousForce;
+    // Velocity when the current step began: what a collision that this step finds reports.
+    glm::vec3 stepStartVelocity{0.0f};
+    // A kinematic body teleported since the last step sweeps from here so triggers notice it.
+    bool sweepPending = false;
+    btTransform sweepFrom = btTransform::getIdentity();
+
+    static BodyRecord* of(const btCollisionObject* object) {
+        return object ? static_cast<BodyRecord*>(object->getUserPointer()) : nullptr;
+    }
+};
+
+}  // namespace platform

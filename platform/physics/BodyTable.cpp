@@ -1,0 +1,39 @@
+#include "platform/physics/BodyTable.h"
+
+#include <utility>
+
+namespace platform {
+
+BodyId BodyTable::insert(std::unique_ptr<BodyRecord> record) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    // Generation 0 means "no body"; skip it when the counter wraps.
+    slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
+    record->id = BodyId{index, slot.generation};
+    slot.record = std::move(record);
+    ++size_;
+    return slot.record->id;
+}
+
+BodyRecord* BodyTable::find(BodyId id) const {
+    if (!id.valid() || id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
+    return slot.generation == id.generation ? slot.record.get() : nullptr;
+}
+
+std::unique_ptr<BodyRecord> BodyTable::erase(BodyId id) {
+    if (!find(id)) return nullptr;
+    Slot& slot = slots_[id.index];
+    free_.push_back(id.index);
+    --size_;
+    return std::move(slot.record);
+}
+
+}  // namespace platform

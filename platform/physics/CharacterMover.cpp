@@ -1,0 +1,486 @@
+#include "platform/physics/CharacterMover.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <LinearMath/btAabbUtil2.h>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace platform {
+
+using bullet::toBt;
+using bullet::toGlm;
+
+namespace {
+
+constexpr int kMaxSlideIterations = 4;
+constexpr int kMaxRecoverIterations = 4;
+// Motion shorter than this is done with.
+constexpr float kMinMotion = 1e-5f;
+// Overlaps shallower than this are left alone: the skin gap absorbs them.
+constexpr float kPenetrationSlop = 1e-3f;
+// Room around a move's bounds when looking for what it may bump into.
+constexpr float kCandidateMargin = 0.05f;
+// Sweeps stop up to about a centimetre early: a step this much above stepOffset still counts.
+constexpr float kStepTolerance = 0.01f;
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// What the capsule can bump into: solid bodies on layers its own layer collides with.
+bool blocks(const btCollisionObject* object, const btCollisionObject* self, int layer, const LayerTable& layers) {
+    if (object == self || !object->hasContactResponse()) return false;
+    const BodyRecord* record = BodyRecord::of(object);
+    return record && layers.collide(layer, record->layer);
+}
+
+// The nearest surface the swept capsule runs into, ignoring surfaces it slides along or leaves.
+class MoverSweepCallback : public btCollisionWorld::ConvexResultCallback {
+public:
+    explicit MoverSweepCallback(const btVector3& direction) : direction_(direction) {}
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (normal.length2() < 1e-12f) return m_closestHitFraction;
+        normal.normalize();
+        if (normal.dot(direction_) > -1e-4f) return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        normal_ = normal;
+        point_ = result.m_hitPointLocal;  // world space for every shape pair Bullet sweeps
+        return result.m_hitFraction;
+    }
+
+    const btVector3& normal() const { return normal_; }
+    const btVector3& point() const { return point_; }
+
+private:
+    btVector3 direction_;
+    btVector3 normal_{0.0f, 0.0f, 0.0f};
+    btVector3 point_{0.0f, 0.0f, 0.0f};
+};
+
+class CandidateCollector : public btBroadphaseAabbCallback {
+public:
+    CandidateCollector(const btCollisionObject* self, int layer, const LayerTable& layers,
+                       std::vector<btCollisionObject*>& out)
+        : self_(self), layer_(layer), layers_(layers), out_(out) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (blocks(object, self_, layer_, layers_)) out_.push_back(object);
+        return true;
+    }
+
+private:
+    const btCollisionObject* self_;
+    int layer_;
+    const LayerTable& layers_;
+    std::vector<btCollisionObject*>& out_;
+};
+
+// Sums, over the bodies the capsule overlaps, the push that takes it out of the deepest point.
+class PenetrationCallback : public btCollisionWorld::ContactResultCallback {
+public:
+    PenetrationCallback(const btCollisionObject* probe, const btCollisionObject* self, int layer,
+                        const LayerTable& layers)
+        : probe_(probe), self_(self), layer_(layer), layers_(layers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self_, layer_, layers_);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                             const btCollisionObjectWrapper* second, int, int) override {
+        const float depth = -point.getDistance();
+        if (depth <= kPenetrationSlop) return 0.0f;
+        const bool probeFirst = first->getCollisionObject() == probe_;
+        const btCollisionObject* other = probeFirst ? second->getCollisionObject() : first->getCollisionObject();
+        // The normal points from the second object towards the first.
+        const btVector3 out = probeFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+        if (other != current_) {
+            flush();
+            current_ = other;
+        }
+        if (depth > deepest_) {
+            deepest_ = depth;
+            deepestPush_ = out * depth;
+        }
+        return 0.0f;
+    }
+
+    glm::vec3 push() {
+        flush();
+        return toGlm(total_);
+    }
+
+private:
+    void flush() {
+        total_ += deepestPush_;
+        deepest_ = 0.0f;
+        deepestPush_.setZero();
+    }
+
+    const btCollisionObject* probe_;
+    const btCollisionObject* self_;
+    int layer_;
+    const LayerTable& layers_;
+    const btCollisionObject* current_ = nullptr;
+    float deepest_ = 0.0f;
+    btVector3 deepestPush_{0.0f, 0.0f, 0.0f};
+    btVector3 total_{0.0f, 0.0f, 0.0f};
+};
+
+CharacterMoverDesc sanitized(CharacterMoverDesc desc) {
+    const auto fix = [&](float& value, float low, float high, float fallback, const char* name) {
+        if (std::isfinite(value) && value >= low && value <= high) return;
+        const float replacement = std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+        logWarning("CharacterMover (user id ", desc.userId, "): ", name, " ", value, " is outside ", low, "..", high,
+                   "; using ", replacement);
+        value = replacement;
+    };
+    fix(desc.radius, 0.01f, 100.0f, 0.5f, "radius");
+    fix(desc.height, 0.0f, 1000.0f, 2.0f, "height");
+    fix(desc.skinWidth, 0.0f, desc.radius, 0.08f, "skinWidth");
+    fix(desc.stepOffset, 0.0f, std::max(desc.height, 2.0f * desc.radius), 0.3f, "stepOffset");
+    fix(desc.slopeLimit, 0.0f, 90.0f, 45.0f, "slopeLimit");
+    fix(desc.minMoveDistance, 0.0f, 1.0f, 0.001f, "minMoveDistance");
+    if (!finite(desc.centre)) {
+        logWarning("CharacterMover (user id ", desc.userId, "): centre is not finite; using the origin");
+        desc.centre = glm::vec3(0.0f);
+    }
+    if (!LayerTable::isValid(desc.layer)) {
+        logWarning("CharacterMover (user id ", desc.userId, "): layer ", desc.layer, " is outside 0..31; using 0");
+        desc.layer = 0;
+    }
+    return desc;
+}
+
+}  // namespace
+
+CharacterMover::CharacterMover(PhysicsWorld& world, const CharacterMoverDesc& desc, glm::vec3 position)
+    : world_(world), desc_(sanitized(desc)), probe_(std::make_unique<btCollisionObject>()) {
+    if (!finite(position)) {
+        logWarning("CharacterMover (user id ", desc_.userId, "): start position is not finite; starting at the origin");
+        position = glm::vec3(0.0f);
+    }
+    centre_ = position + desc_.centre;
+    minWalkableY_ = std::cos(glm::radians(desc_.slopeLimit));
+    BodyDesc body;
+    body.shape = ShapeDesc::capsule(desc_.radius, desc_.height, desc_.centre);
+    body.position = position;
+    body.kind = BodyKind::Kinematic;
+    body.layer = desc_.layer;
+    body.userId = desc_.userId;
+    body_ = world_.createBody(body);
+    rebuildProbe();
+}
+
+CharacterMover::~CharacterMover() {
+    if (world_.contains(body_)) world_.destroyBody(body_);
+}
+
+void CharacterMover::rebuildProbe() {
+    capsule_ = std::make_unique<btCapsuleShape>(desc_.radius, std::max(0.0f, desc_.height - 2.0f * desc_.radius));
+    probe_->setCollisionShape(capsule_.get());
+}
+
+const btCollisionObject* CharacterMover::ownObject() const {
+    const BodyRecord* record = world_.bodies_.find(body_);
+    return record ? record->body.get() : nullptr;
+}
+
+void CharacterMover::gatherCandidates(glm::vec3 displacement) {
+    candidates_.clear();
+    // Slides never go further than the motion; steps go up and down by at most the step height.
+    const glm::vec3 reach = glm::abs(displacement) +
+                            glm::vec3(0.0f, desc_.stepOffset, 0.0f) + glm::vec3(desc_.skinWidth + kCandidateMargin);
+    btVector3 low;
+    btVector3 high;
+    capsule_->getAabb(btTransform(btQuaternion::getIdentity(), toBt(centre_)), low, high);
+    CandidateCollector collector(ownObject(), world_.layer(body_), world_.layers_, candidates_);
+    world_.broadphase_->aabbTest(low - toBt(reach), high + toBt(reach), collector);
+}
+
+// Looks a skin width further than the motion, so a surface the motion would end closer to than
+// the skin is found too.
+CharacterMover::Hit CharacterMover::sweep(glm::vec3 motion) const {
+    Hit hit;
+    const float length = glm::length(motion);
+    if (length < kMinMotion) return hit;
+    const glm::vec3 direction = motion / length;
+    const float reach = length + desc_.skinWidth;
+    const btTransform from(btQuaternion::getIdentity(), toBt(centre_));
+    const btTransform to(btQuaternion::getIdentity(), toBt(centre_ + direction * reach));
+    btVector3 low;
+    btVector3 high;
+    btVector3 endLow;
+    btVector3 endHigh;
+    capsule_->getAabb(from, low, high);
+    capsule_->getAabb(to, endLow, endHigh);
+    low.setMin(endLow);
+    high.setMax(endHigh);
+    MoverSweepCallback callback(toBt(direction));
+    for (btCollisionObject* object : candidates_) {
+        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (!proxy || !TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        btCollisionWorld::objectQuerySingle(capsule_.get(), from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), callback, 0.0f);
+    }
+    if (!callback.hasHit()) return hit;
+    hit.hit = true;
+    hit.distance = callback.m_closestHitFraction * reach;
+    hit.normal = toGlm(callback.normal());
+    hit.point = toGlm(callback.point());
+    return hit;
+}
+
+// How far along `direction` (at most `length`) to go towards a hit so that the skin gap to the
+// surface's plane stays.
+float CharacterMover::advance(const Hit& hit, glm::vec3 direction, float length) const {
+    if (!hit.hit) return length;
+    const float approach = -glm::dot(direction, hit.normal);
+    const float allowed = approach <= 0.0f ? hit.distance : hit.distance - desc_.skinWidth / approach;
+    return std::clamp(allowed, 0.0f, length);
+}
+
+float CharacterMover::feetToCentre() const { return std::max(0.5f * desc_.height, desc_.radius); }
+
+bool CharacterMover::walkable(glm::vec3 normal) const { return normal.y >= minWalkableY_ - 1e-4f; }
+
+// The capsule's round bottom meets the edge of a step or ledge at a slant; what counts is the
+// surface just beyond the contact, away from the capsule's axis, if it is low enough to step on.
+bool CharacterMover::standable(const Hit& hit, float highestStep) const {
+    if (walkable(hit.normal)) return true;
+    if (hit.point.y > highestStep) return false;
+    glm::vec3 outward(hit.point.x - centre_.x, 0.0f, hit.point.z - centre_.z);
+    const float length = glm::length(outward);
+    if (length < 1e-3f) return false;
+    constexpr float kReach = 0.01f;
+    constexpr float kAbove = 0.05f;
+    const glm::vec3 origin = hit.point + outward * (kReach / length) + glm::vec3(0.0f, kAbove, 0.0f);
+    const std::optional<RayHit> below = world_.raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), 2.0f * kAbove,
+                                                       world_.layers_.collisionMask(world_.layer(body_)), body_);
+    return below && walkable(below->normal);
+}
+
+CollisionFlags CharacterMover::classify(glm::vec3 normal, Pass pass) const {
+    switch (pass) {
+        case Pass::Up: return CollisionFlags::Above;
+        case Pass::Down: return CollisionFlags::Below;
+        case Pass::Side:
+            if (walkable(normal)) return CollisionFlags::Below;
+            if (-normal.y >= minWalkableY_) return CollisionFlags::Above;
+            return CollisionFlags::Sides;
+    }
+    return CollisionFlags::None;
+}
+
+// Moves along `motion`, and on each hit goes on along the surface (up to a few surfaces).
+CollisionFlags CharacterMover::slide(glm::vec3 motion, Pass pass, float highestStep) {
+    CollisionFlags flags = CollisionFlags::None;
+    glm::vec3 remaining = motion;
+    glm::vec3 firstPlane{0.0f};
+    bool hadPlane = false;
+    for (int i = 0; i < kMaxSlideIterations; ++i) {
+        const float length = glm::length(remaining);
+        if (length < kMinMotion) break;
+        const glm::vec3 direction = remaining / length;
+        const Hit hit = sweep(remaining);
+        const float moved = advance(hit, direction, length);
+        centre_ += direction * moved;
+        if (!hit.hit) break;
+        flags |= classify(hit.normal, pass);
+        glm::vec3 plane = hit.normal;
+        // Walking, a surface too steep to stand on is a wall, and so is anything higher than a
+        // step: no climbing up along them.
+        if (pass == Pass::Side && (!walkable(plane) || hit.point.y > highestStep)) {
+            plane.y = 0.0f;
+            if (glm::length(plane) < 1e-3f) break;
+            plane = glm::normalize(plane);
+        }
+        glm::vec3 rest = direction * (length - moved);
+        rest -= plane * glm::dot(rest, plane);
+        if (hadPlane && glm::dot(rest, firstPlane) < 0.0f) {
+            // Wedged between two surfaces: only their crease is left.
+            glm::vec3 crease = glm::cross(firstPlane, plane);
+            const float creaseLength = glm::length(crease);
+            if (creaseLength < 1e-4f) break;
+            crease /= creaseLength;
+            rest = crease * glm::dot(rest, crease);
+        }
+        if (glm::dot(rest, motion) <= 0.0f) break;
+        firstPlane = plane;
+        hadPlane = true;
+        remaining = rest;
+    }
+    return flags;
+}
+
+CharacterMover::Attempt CharacterMover::moveOnce(glm::vec3 displacement, bool wasGrounded, bool allowStep) {
+    Attempt attempt;
+    const float startY = centre_.y;
+    const glm::vec3 horizontal(displacement.x, 0.0f, displacement.z);
+    const bool walking = glm::length(horizontal) > kMinMotion;
+    const float rise = std::max(displacement.y, 0.0f);
+    const float fall = std::max(-displacement.y, 0.0f);
+
+    // Up: the upward part of the motion, plus the step height so low obstacles pass underneath.
+    const float stepUp = allowStep && wasGrounded && walking ? desc_.stepOffset : 0.0f;
+    // Standing, the feet are a skin width above the ground.
+    const float highestStep = centre_.y - feetToCentre() - desc_.skinWidth + desc_.stepOffset + kStepTolerance;
+    attempt.stepped = stepUp > 0.0f;
+    float stepped = 0.0f;
+    if (rise + stepUp > kMinMotion) {
+        const glm::vec3 up(0.0f, 1.0f, 0.0f);
+        const Hit hit = sweep(up * (rise + stepUp));
+        const float moved = advance(hit, up, rise + stepUp);
+        centre_.y += moved;
+        if (hit.hit && moved < rise) attempt.flags |= CollisionFlags::Above;
+        stepped = std::max(0.0f, moved - rise);
+    }
+
+    if (walking) {
+        const CollisionFlags side = slide(horizontal, Pass::Side, highestStep);
+        attempt.sideBlocked = hasFlag(side, CollisionFlags::Sides) || hasFlag(side, CollisionFlags::Above);
+        attempt.flags |= side;
+    }
+
+    // Down: undo the step, fall, and when on the ground already, follow it down slopes and steps.
+    const float need = stepped + fall;
+    const float snap = wasGrounded && displacement.y <= 0.0f ? desc_.stepOffset : 0.0f;
+    if (need + snap > kMinMotion) {
+        const glm::vec3 down(0.0f, -1.0f, 0.0f);
+        const Hit hit = sweep(down * (need + snap));
+        const float moved = advance(hit, down, need + snap);
+        const bool stand = hit.hit && standable(hit, highestStep);
+        if (hit.hit && (moved <= need || stand)) {
+            centre_.y -= moved;
+            attempt.flags |= CollisionFlags::Below;
+            const bool climbed = centre_.y > startY + 1e-4f;
+            attempt.overclimbed = climbed && (!stand || hit.point.y > highestStep);
+            if (!stand) {
+                // Too steep to stand on: the rest of the fall slides down along it.
+                glm::vec3 rest = down * std::max(0.0f, need - moved);
+                rest -= hit.normal * glm::dot(rest, hit.normal);
+                slide(rest, Pass::Down, highestStep);
+            }
+        } else {
+            centre_.y -= need;
+        }
+    }
+    return attempt;
+}
+
+void CharacterMover::recoverFromPenetration() {
+    const btCollisionObject* self = ownObject();
+    const int layer = world_.layer(body_);
+    for (int i = 0; i < kMaxRecoverIterations; ++i) {
+        probe_->getWorldTransform().setIdentity();
+        probe_->getWorldTransform().setOrigin(toBt(centre_));
+        PenetrationCallback callback(probe_.get(), self, layer, world_.layers_);
+        world_.world_->contactTest(probe_.get(), callback);
+        const glm::vec3 push = callback.push();
+        if (glm::length(push) < kPenetrationSlop) break;
+        centre_ += push;
+    }
+}
+
+CollisionFlags CharacterMover::move(glm::vec3 displacement) {
+    if (!enabled_ || !world_.contains(body_)) {
+        if (!warnedDisabled_) {
+            logWarning("CharacterMover::move (user id ", desc_.userId, "): the mover is disabled; it does not move");
+            warnedDisabled_ = true;
+        }
+        return flags_;
+    }
+    if (!finite(displacement)) {
+        logWarning("CharacterMover::move (user id ", desc_.userId, "): displacement is not finite; no move");
+        return flags_;
+    }
+    if (glm::length(displacement) < desc_.minMoveDistance) return flags_;
+
+    const glm::vec3 start = centre_;
+    recoverFromPenetration();
+    const glm::vec3 recovered = centre_;
+    gatherCandidates(displacement);
+    const bool wasGrounded = isGrounded();
+    Attempt attempt = moveOnce(displacement, wasGrounded, true);
+    if (attempt.stepped && (attempt.overclimbed || attempt.sideBlocked)) {
+        // Stepping up can lead onto a slope too steep to stand on or a ledge too high to step on,
+        // or into the edge of a low ceiling that the capsule would pass under: try again without
+        // the step and keep the better walk.
+        const glm::vec3 withStep = centre_;
+        centre_ = recovered;
+        const Attempt flat = moveOnce(displacement, wasGrounded, false);
+        const glm::vec3 heading = glm::normalize(glm::vec3(displacement.x, 0.0f, displacement.z));
+        const float stepGain = glm::dot(withStep - recovered, heading);
+        const float flatGain = glm::dot(centre_ - recovered, heading);
+        if (attempt.overclimbed || flatGain > stepGain + 1e-4f) {
+            attempt = flat;
+        } else {
+            centre_ = withStep;
+        }
+    }
+    flags_ = attempt.flags;
+    lastMotion_ = centre_ - start;
+    world_.setTransform(body_, position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    return flags_;
+}
+
+void CharacterMover::setPosition(glm::vec3 position) {
+    if (!finite(position)) {
+        logWarning("CharacterMover::setPosition (user id ", desc_.userId, "): position is not finite; not moved");
+        return;
+    }
+    centre_ = position + desc_.centre;
+    flags_ = CollisionFlags::None;
+    lastMotion_ = glm::vec3(0.0f);
+    if (world_.contains(body_)) world_.setTransform(body_, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+bool CharacterMover::setCapsule(float radius, float height, glm::vec3 centre) {
+    CharacterMoverDesc next = desc_;
+    next.radius = radius;
+    next.height = height;
+    next.centre = centre;
+    next = sanitized(next);
+    if (!world_.setShape(body_, ShapeDesc::capsule(next.radius, next.height, next.centre))) return false;
+    const glm::vec3 feet = position();
+    desc_ = next;
+    centre_ = feet + desc_.centre;
+    rebuildProbe();
+    return true;
+}
+
+void CharacterMover::setStepOffset(float stepOffset) {
+    CharacterMoverDesc next = desc_;
+    next.stepOffset = stepOffset;
+    desc_ = sanitized(next);
+}
+
+void CharacterMover::setSlopeLimit(float degrees) {
+    CharacterMoverDesc next = desc_;
+    next.slopeLimit = degrees;
+    desc_ = sanitized(next);
+    minWalkableY_ = std::cos(glm::radians(desc_.slopeLimit));
+}
+
+void CharacterMover::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (enabled) warnedDisabled_ = false;
+    if (world_.contains(body_)) world_.setEnabled(body_, enabled);
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/physics/RayQuery.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+
+#include "platform/physics/ShapeQueries.h"
+
+namespace platform {
+
+RayQuery::RayQuery(const btVector3& from, const btVector3& direction, float length, const QueryFilter& filter)
+    : from_(from), direction_(direction), length_(length), best_(length), filter_(filter) {
+    for (int i = 0; i < 3; ++i) {
+        m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+        m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = length;
+}
+
+bool RayQuery::process(const btBroadphaseProxy* proxy) {
+    if (!filter_.accepts(*proxy)) return true;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const BodyRecord* record = BodyRecord::of(object);
+    if (!record) return true;
+    if (record->shape->type() == ShapeType::Mesh) {
+        testMesh(object);
+        return true;
+    }
+    float distance = 0.0f;
+    btVector3 normal;
+    if (shapes::raycast(*record->shape, object->getWorldTransform(), from_, direction_, best_, distance, normal) &&
+        distance < best_) {
+        best_ = distance;
+        normal_ = normal;
+        hit_ = record;
+    }
+    return true;
+}
+
+void RayQuery::testMesh(btCollisionObject* object) {
+    const btVector3 to = from_ + direction_ * length_;
+    btCollisionWorld::ClosestRayResultCallback result(from_, to);
+    // Only hits nearer than the best so far count.
+    result.m_closestHitFraction = best_ / length_;
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from_),
+                                    btTransform(btQuaternion::getIdentity(), to), object, object->getCollisionShape(),
+                                    object->getWorldTransform(), result);
+    if (!result.hasHit()) return;
+    best_ = result.m_closestHitFraction * length_;
+    normal_ = result.m_hitNormalWorld.normalized();
+    hit_ = BodyRecord::of(object);
+}
+
+}  // namespace platform
