@@ -8,28 +8,43 @@ if(GLOAM_SANITIZE)
 endif()
 
 # gloam_library(NAME SOURCES... [DEPS targets...])
-# Engine libraries are static; executables link them whole so that the component types
-# that register themselves from static initialisers are never dropped by the linker.
+# Engine libraries are object libraries: component types register themselves from static
+# initialisers, and objects linked straight into an executable are never dropped the way unused
+# archive members are. An executable links the closure of the engine libraries it names
+# (gloam_link_whole), each exactly once.
 function(gloam_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} OBJECT ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${GLOAM_WARNINGS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  set(own "")
   foreach(dep ${ARG_DEPS})
-    # Our own libraries are always linked whole (CMake refuses one library linked both ways).
+    target_link_libraries(${name} PUBLIC ${dep})
     if(dep MATCHES "^gloam_")
-      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-    else()
-      target_link_libraries(${name} PUBLIC ${dep})
+      list(APPEND own ${dep})
     endif()
   endforeach()
+  set_property(GLOBAL PROPERTY GLOAM_DEPS_${name} ${own})
 endfunction()
 
-# Links engine/game libraries so that every object file (and so every registration) is kept.
+# Every engine library that `libs` need, themselves included.
+function(gloam_closure out)
+  set(result "")
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo lib)
+    if(NOT lib IN_LIST result)
+      list(APPEND result ${lib})
+      get_property(deps GLOBAL PROPERTY GLOAM_DEPS_${lib})
+      list(APPEND todo ${deps})
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 function(gloam_link_whole target)
-  foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-  endforeach()
+  gloam_closure(libs ${ARGN})
+  target_link_libraries(${target} PRIVATE ${libs})
 endfunction()
 
 # gloam_test(NAME SOURCES... [DEPS libs...]): one test executable per subsystem; every
@@ -39,7 +54,7 @@ function(gloam_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${GLOAM_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  gloam_link_whole(${name} ${ARG_DEPS})
+  gloam_link_whole(${name} gloam_log ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock gloam_test_main)
   # The test environment (dummy audio, offscreen software GL, the source folder) is set by
   # the shared test main, so it holds however the tests are started.

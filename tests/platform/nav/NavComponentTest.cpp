@@ -10,6 +10,8 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/Collider.h"
 #include "platform/nav/NavService.h"
 #include "tests/platform/nav/NavTestScenes.h"
 
@@ -101,6 +103,36 @@ TEST_F(NavComponentTest, ClosedDoorCarvesTheDoorwayUntilItIsDisabled) {
     obstacle->setEnabled(false);  // the door opens
     walk(a, 20.f);
     EXPECT_GT(a->transform()->position().x, 4.f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+
+TEST(NavMeshSurfaceTest, BakesFromStaticCollidersAndHitsTheCacheNextTime) {
+    const auto cache = std::filesystem::temp_directory_path() / ("gloam-nav-surface-" + std::to_string(::getpid()));
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    for (int run = 0; run < 2; ++run) {
+        World world;
+        GameObject* floor = world.createObject("floor");
+        floor->transform()->setPosition({0, -0.25f, 0});
+        floor->addComponent<BoxCollider>()->size = {30, 0.5f, 30};
+        GameObject* wall = world.createObject("wall");
+        wall->transform()->setPosition({0, 1.5f, 0});
+        wall->addComponent<BoxCollider>()->size = {1, 3, 12};
+        world.createObject("navmesh")->addComponent<NavMeshSurface>();
+        GameObject* w = world.createObject("walker");
+        w->transform()->setPosition({-5, 0, 0});
+        auto* agent = w->addComponent<NavMeshAgent>();
+        agent->setDestination({5, 0, 0});
+        world.tick(1.f / 60.f);
+        EXPECT_EQ(world.service<NavService>().lastBakeFromCache(), run == 1);
+        world.tick(1.f / 60.f);
+        EXPECT_GT(agent->remainingDistance(), 10.5f) << "the path goes round the wall";
+    }
+    std::filesystem::remove_all(cache);
 }
 
 }  // namespace
