@@ -1,0 +1,34 @@
+#pragma once
+// A camera: what the renderer draws the scene through. Game code finds the player's view with
+// Camera::main and sets the far plane per graphics preset.
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Value.h"
+
+namespace platform {
+
+enum class CameraClearFlags { Skybox, SolidColor, DepthOnly, Nothing };
+inline EnumNames describeEnum(CameraClearFlags*) {
+    return {{"Skybox", 0}, {"SolidColor", 1}, {"DepthOnly", 2}, {"Nothing", 3}};
+}
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.f;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color clearColor = Color::black();  // with SolidColor
+    // Cameras draw in increasing depth; the highest one ends up on top.
+    float depth = 0.f;
+
+    // Of the enabled cameras on active objects tagged "MainCamera", the one enabled first;
+    // nullptr when there is none.
+    static Camera* main(const World& world);
+
+    void onEnable() override;
+    void onDisable() override;
+};
+
+}  // namespace platform

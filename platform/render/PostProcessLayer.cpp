@@ -1,0 +1,9 @@
+#include "platform/render/PostProcessLayer.h"
+
+#include "platform/core/Registration.h"
+
+namespace platform {
+
+GLOAM_COMPONENT(PostProcessLayer, Component) { t.field("antialiasingMode", &PostProcessLayer::antialiasingMode); }
+
+}  // namespace platform
