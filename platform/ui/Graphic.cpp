@@ -1,0 +1,37 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/core/Registration.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform {
+
+GLOAM_COMPONENT(Graphic, Component) {
+    t.field("color", &Graphic::color);
+    t.field("raycastTarget", &Graphic::raycastTarget);
+}
+
+Color Graphic::effectiveColor() const {
+    Color c = color;
+    c.a *= CanvasGroup::alphaOf(*gameObject());
+    return c;
+}
+
+const RectTransform* Graphic::rectTransform() const { return gameObject()->getComponent<RectTransform>(); }
+
+UiRect Graphic::rect() const {
+    const RectTransform* r = rectTransform();
+    return r ? r->rect() : UiRect{};
+}
+
+const Canvas* Graphic::canvas() const {
+    const RectTransform* r = rectTransform();
+    return r ? r->canvas() : nullptr;
+}
+
+bool Graphic::hitTest(const glm::vec2& canvasPoint) const {
+    const RectTransform* r = rectTransform();
+    return r && r->rect().contains(canvasPoint);
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// A text label. The string keeps its rich-text colour tags; plainText() is what the player
+// reads and richTextRuns() what a renderer draws.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Value.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RichText.h"
+
+namespace platform {
+
+enum class TextAnchor {
+    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
+    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
+    LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+};
+inline EnumNames describeEnum(TextAnchor*) {
+    return {{"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
+            {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}};
+}
+
+class Text : public Graphic {
+public:
+    Text() { color = {50.f / 255.f, 50.f / 255.f, 50.f / 255.f, 1.f}; }
+
+    std::string text;
+    AssetRef font;  // empty: the game's default font
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    // When false, tags are shown as they are written.
+    bool richText = true;
+
+    void setText(const std::string& value) { text = value; }
+    std::string plainText() const;
+    std::vector<TextRun> richTextRuns() const;
+};
+
+}  // namespace platform
