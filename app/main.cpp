@@ -1,13 +1,19 @@
-// gloam: the game's executable. Until levels exist it runs a world headless for a number of
-// frames with a fixed frame time, which is also what CI and the benchmarks build on.
+// gloam: the game's executable. Until the window and renderer exist it runs a world headless for
+// a number of frames with a fixed frame time, starting from a scene of the build order; that is
+// also what CI and the smoke runs build on. `gloam validate` checks the content data.
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/scene/ContentRoots.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Validator.h"
 
 namespace {
 
@@ -16,14 +22,37 @@ struct Options {
     int frames = 600;
     float dt = 1.f / 60.f;
     std::uint64_t seed = 1;
+    std::string scene;    // name or build index; empty: the main menu (index 0)
+    std::string content;  // empty: found from the executable's folder
+    std::string prefs;    // the preferences store's file; empty: its default place
 };
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: gloam [--headless] [--frames N] [--dt SECONDS] [--seed N]\n"
+                 "usage: gloam [--headless] [--scene NAME|INDEX] [--frames N] [--dt SECONDS] [--seed N]\n"
+                 "             [--content PATH] [--prefs PATH]\n"
+                 "       gloam validate [--content PATH] [FILE|FOLDER...]\n"
                  "  --headless   run without a window\n"
+                 "  --scene S    scene of the build order to start in, by name or index (default 0)\n"
                  "  --frames N   frames to run (default 600)\n"
-                 "  --dt S       fixed frame time in seconds (default 1/60)\n");
+                 "  --dt S       fixed frame time in seconds (default 1/60)\n"
+                 "  --content P  content folder (default: the one above the executable with build.json)\n"
+                 "  --prefs P    preferences file\n"
+                 "  validate     check scenes, templates and build.json (default: all of content/);\n"
+                 "               prints one line per problem, exit status 0 only when there is none\n");
+}
+
+std::string executablePath(const char* argv0) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(argv0) : self.string();
+}
+
+bool isIndex(const std::string& s) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -50,6 +79,10 @@ bool parse(int argc, char** argv, Options& o) {
             const char* v = value("--seed");
             if (!v) return false;
             o.seed = std::strtoull(v, nullptr, 10);
+        } else if (a == "--scene" || a == "--content" || a == "--prefs") {
+            const char* v = value(argv[i]);
+            if (!v) return false;
+            (a == "--scene" ? o.scene : a == "--content" ? o.content : o.prefs) = v;
         } else if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);
@@ -66,14 +99,59 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+int validate(int argc, char** argv) {
+    std::string content;
+    std::vector<std::string> paths;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--content" && i + 1 < argc) {
+            content = argv[++i];
+        } else if (a.size() > 1 && a.front() == '-') {
+            std::fprintf(stderr, "gloam validate: unknown option '%s'\n", argv[i]);
+            usage();
+            return 2;
+        } else {
+            paths.emplace_back(a);
+        }
+    }
+    const auto root = platform::ContentRoots::locate(content, executablePath(argv[0]));
+    if (!root) {
+        std::fprintf(stderr, "gloam validate: no content folder found%s%s; give one with --content PATH\n",
+                     content.empty() ? "" : " at ", content.c_str());
+        return 2;
+    }
+    // Every problem is in the report; the log would only say each one twice.
+    platform::setLogToStderr(false);
+    const platform::ValidationReport report = platform::validateContent(*root, paths);
+    for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
+    std::printf("gloam validate: %d files, %zu problems\n", report.files, report.lines.size());
+    return report.clean() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "validate") return validate(argc, argv);
     Options o;
     if (!parse(argc, argv, o)) return 2;
     platform::World world(o.seed);
+    const auto root = platform::ContentRoots::locate(o.content, executablePath(argv[0]));
+    std::string started = "an empty world";
+    if (root) {
+        auto& scenes = world.service<platform::SceneManager>();
+        scenes.setContentRoot(*root);
+        // Fixed frame times only repeat a run when loads complete on the same frame every time.
+        scenes.setWaitForParsing(true);
+        const std::string which = o.scene.empty() ? "0" : o.scene;
+        const bool loaded = isIndex(which) ? scenes.loadScene(std::atoi(which.c_str())) : scenes.loadScene(which);
+        if (!loaded) return 1;
+        started = "scene '" + (isIndex(which) ? scenes.sceneNameAt(std::atoi(which.c_str())) : which) + "'";
+    } else if (!o.content.empty() || !o.scene.empty()) {
+        std::fprintf(stderr, "gloam: no content folder found%s%s\n", o.content.empty() ? "" : " at ", o.content.c_str());
+        return 2;
+    }
     world.runFrames(o.frames, o.dt);
-    std::printf("gloam: ran %d frames of %.4f s headless; game time %.3f s, %zu objects\n", o.frames, o.dt,
-                world.time().time(), world.objects().size());
+    std::printf("gloam: ran %d frames of %.4f s headless from %s; game time %.3f s, %zu objects\n", o.frames, o.dt,
+                started.c_str(), world.time().time(), world.objects().size());
     return 0;
 }

@@ -13,6 +13,15 @@ std::uint64_t key(Handle h) { return (std::uint64_t(h.generation) << 32) | h.slo
 
 constexpr std::uint32_t kListHooks[3] = {HookFixedUpdate, HookUpdate, HookLateUpdate};
 
+// A hook run inside a service's phase may add a service (a component's awake during a scene
+// load, say); the new one joins from the next pass, and the pass stays valid.
+template <class... A>
+void eachService(const std::vector<std::unique_ptr<WorldService>>& services, void (WorldService::*phase)(World&, A...),
+                 World& world, A... args) {
+    const std::size_t n = services.size();
+    for (std::size_t i = 0; i < n; ++i) (services[i].get()->*phase)(world, args...);
+}
+
 // Points references into a copied tree at the copy; references elsewhere stay as they are.
 void remapValue(const ValueType& type, void* value, const std::unordered_map<std::uint64_t, Object*>& map) {
     auto remapRef = [&](RefBase& r) {
@@ -492,9 +501,9 @@ void World::tick(float dt) {
     time_.time_ += time_.deltaTime_;
     const float frameDt = time_.deltaTime_;
 
-    for (auto& s : services_) s->beginFrame(*this);                 // 1
+    eachService(services_, &WorldService::beginFrame, *this);       // 1
     runStarts();                                                    // 2
-    for (auto& s : services_) s->input(*this);                      // 3
+    eachService(services_, &WorldService::input, *this);            // 3
     const double fixedDt = time_.fixedDeltaTime_;                   // 4
     time_.fixedAccumulator_ += frameDt;
     while (time_.fixedAccumulator_ + kTimeEpsilon >= fixedDt) {
@@ -502,17 +511,17 @@ void World::tick(float dt) {
         time_.fixedTime_ += fixedDt;
         time_.inFixedStep_ = true;
         runList(FixedList, &Component::fixedUpdate);
-        for (auto& s : services_) s->fixedStep(*this, float(fixedDt));
+        eachService(services_, &WorldService::fixedStep, *this, float(fixedDt));
         time_.inFixedStep_ = false;
     }
     runStarts();                                                    // 5
     runList(UpdateList, &Component::update);
     calls_.run(time_.time_);                                        // 6
     routines_.resumeFrameWaits();                                   // 7
-    for (auto& s : services_) s->navigation(*this, frameDt);        // 8
-    for (auto& s : services_) s->animation(*this, frameDt);         // 9
+    eachService(services_, &WorldService::navigation, *this, frameDt);  // 8
+    eachService(services_, &WorldService::animation, *this, frameDt);   // 9
     runList(LateList, &Component::lateUpdate);                      // 10
-    for (auto& s : services_) s->render(*this);                     // 11
+    eachService(services_, &WorldService::render, *this);           // 11
     routines_.resumeEndOfFrame();                                   // 12
     flushDestroyed();                                               // 13
     inFrame_ = false;

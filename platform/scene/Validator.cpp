@@ -1,0 +1,151 @@
+#include "platform/scene/Validator.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/World.h"
+#include "platform/scene/BuildList.h"
+#include "platform/scene/ProjectSettings.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneReader.h"
+#include "platform/scene/TextFile.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+std::map<int, Validator::Check>& checks() {
+    static std::map<int, Validator::Check> c;
+    return c;
+}
+
+struct Target {
+    std::string file;     // on disk
+    std::string display;  // as the report names it: inside the root when it is there
+};
+
+std::string displayName(const fs::path& file, const fs::path& root) {
+    std::error_code ec;
+    const fs::path rel = fs::relative(file, root, ec);
+    if (!ec && !rel.empty() && *rel.begin() != "..") return rel.generic_string();
+    return file.generic_string();
+}
+
+void addJsonFiles(const fs::path& dir, const fs::path& root, std::vector<Target>& out) {
+    std::error_code ec;
+    std::vector<fs::path> found;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") found.push_back(it->path());
+    std::sort(found.begin(), found.end());
+    for (const fs::path& f : found) out.push_back({f.string(), displayName(f, root)});
+}
+
+void report(ValidationReport& r, const std::vector<SceneIssue>& issues) {
+    for (const SceneIssue& i : issues) r.lines.push_back(i.text());
+}
+
+void problem(ValidationReport& r, const std::string& file, const std::string& message) {
+    SceneIssue i;
+    i.file = file;
+    i.message = message;
+    r.lines.push_back(i.text());
+}
+
+void validateBuildList(const Target& t, const std::string& root, ValidationReport& r) {
+    std::string text;
+    if (!readTextFile(t.file, text)) return problem(r, t.display, "cannot read the build list");
+    std::vector<SceneIssue> issues;
+    BuildList list;
+    list.parse(text, t.display, issues, root);
+    report(r, issues);
+}
+
+void validateSettings(const Target& t, ValidationReport& r) {
+    std::string text;
+    if (!readTextFile(t.file, text)) return problem(r, t.display, "cannot read the project settings");
+    std::vector<SceneIssue> issues;
+    ProjectSettings().parse(text, t.display, issues);
+    report(r, issues);
+}
+
+void validateScene(const Target& t, const std::string& root, bool isTemplate, ValidationReport& r) {
+    World world;
+    SceneManager& scenes = world.service<SceneManager>();
+    const SceneReader reader(scenes.settingsShared(), ContentRoots(root));
+    const ParsedScene parsed =
+        isTemplate ? reader.readTemplate({t.display, t.file, {}}) : reader.readFile(t.file, t.display);
+    report(r, parsed.issues);
+    if (!parsed.ok()) return;
+
+    // Whatever the build itself logs is a problem of this file too.
+    LogCapture capture;
+    SceneBuilder builder(world);
+    builder.setBindEvents(false);
+    BuiltScene built;
+    if (isTemplate) {
+        std::vector<BuiltScene> all = builder.buildTemplates(parsed.templates, 0);
+        if (!all.empty()) built = std::move(all.front());
+    } else {
+        built = builder.build(parsed, world.createScene("(validation)"), 0, false);
+    }
+    for (const LogLine& l : capture.lines())
+        if (l.level >= LogLevel::Warning) r.lines.push_back(l.text);
+    if (!built.description) return;
+    std::vector<SceneIssue> found;
+    for (const auto& [id, check] : checks()) check(ValidatedScene{world, built, isTemplate}, found);
+    report(r, found);
+}
+
+}  // namespace
+
+int Validator::addCheck(Check check) {
+    static int next = 0;
+    checks().emplace(++next, std::move(check));
+    return next;
+}
+
+void Validator::removeCheck(int id) { checks().erase(id); }
+
+ValidationReport Validator::validate(const std::string& root, const std::vector<std::string>& paths) {
+    ValidationReport r;
+    const std::string previousRoot = platform::contentRoot();
+    setContentRoot(root);
+    std::vector<Target> targets;
+    std::error_code ec;
+    if (paths.empty()) {
+        const fs::path base(root);
+        if (fs::is_regular_file(base / "build.json", ec)) targets.push_back({(base / "build.json").string(), "build.json"});
+        else problem(r, "build.json", "missing: the game has no build order");
+        if (fs::is_regular_file(base / "project.json", ec))
+            targets.push_back({(base / "project.json").string(), "project.json"});
+        addJsonFiles(base / "scenes", base, targets);
+        addJsonFiles(base / "prefabs", base, targets);
+    }
+    for (const std::string& p : paths) {
+        fs::path file(p);
+        if (!fs::exists(file, ec) && fs::exists(fs::path(root) / p, ec)) file = fs::path(root) / p;
+        if (fs::is_directory(file, ec)) addJsonFiles(file, root, targets);
+        else if (fs::is_regular_file(file, ec)) targets.push_back({file.string(), displayName(file, root)});
+        else problem(r, p, "no such file or folder");
+    }
+    for (const Target& t : targets) {
+        ++r.files;
+        const std::string name = fs::path(t.file).filename().string();
+        try {
+            if (name == "build.json") validateBuildList(t, root, r);
+            else if (name == "project.json") validateSettings(t, r);
+            else validateScene(t, root, t.display.rfind("prefabs/", 0) == 0, r);
+        } catch (const std::exception& e) {
+            problem(r, t.display, std::string("validation failed: ") + e.what());
+        }
+    }
+    setContentRoot(previousRoot);
+    return r;
+}
+
+}  // namespace platform

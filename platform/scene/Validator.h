@@ -1,0 +1,48 @@
+#pragma once
+// Content validation (`gloam validate`): loads each scene and template in a scratch World and
+// reports every problem, one line each:
+//   scenes/Level2.json:14: object 'Door' (id 7): field 'Door.speed': a string where a float belongs
+// Services add their own checks over the built objects (animation event names, say).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/SceneBuilder.h"
+#include "platform/scene/SceneIssue.h"
+
+namespace platform {
+
+class World;
+
+struct ValidationReport {
+    std::vector<std::string> lines;  // one per problem
+    int files = 0;
+    bool clean() const { return lines.empty(); }
+};
+
+// What a check sees: the built, never activated objects of one file and their data.
+struct ValidatedScene {
+    World& world;
+    const BuiltScene& built;
+    bool isTemplate = false;
+};
+
+class Validator {
+public:
+    using Check = std::function<void(const ValidatedScene&, std::vector<SceneIssue>&)>;
+
+    // Returns an id for removeCheck.
+    static int addCheck(Check check);
+    static void removeCheck(int id);
+
+    // `paths`: files or folders (as given, or inside `root`); empty means build.json,
+    // project.json and every .json under scenes/ and prefabs/.
+    static ValidationReport validate(const std::string& root, const std::vector<std::string>& paths);
+};
+
+inline ValidationReport validateContent(const std::string& root, const std::vector<std::string>& paths) {
+    return Validator::validate(root, paths);
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// Content validation: clean content reports nothing, every problem of a bad file is listed on
+// a line of its own, and services can add checks over the built objects.
+
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "platform/scene/Validator.h"
+#include "tests/platform/scene/SceneTestSupport.h"
+
+namespace {
+
+using namespace platform;
+using namespace scene_test;
+
+std::string joined(const ValidationReport& r) {
+    std::string out;
+    for (const std::string& l : r.lines) out += l + "\n";
+    return out;
+}
+
+TEST(ValidatorTest, TheGameContentAndTheFixturesAreClean) {
+    for (const std::string& root : {sourceDir() + "/content", fixtures()}) {
+        SCOPED_TRACE(root);
+        const ValidationReport r = validateContent(root, {});
+        EXPECT_TRUE(r.clean()) << joined(r);
+        EXPECT_GE(r.files, 3);
+    }
+}
+
+TEST(ValidatorTest, ListsEveryProblemOfABadFile) {
+    const ValidationReport r = validateContent(fixtures(), {"bad/Broken.json", "bad/Calls.json"});
+    EXPECT_EQ(r.files, 2);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{
+                           "bad/Broken.json:4: object 'Typo' (id 2): field 'components[0].type': unknown component type 'Prob'",
+                           "bad/Broken.json:5: object 'Counter' (id 3): field 'Probe.count': a string where an int belongs",
+                           "bad/Broken.json:6: object 'Pointer' (id 4): field 'Probe.target': refers to id 99, which no "
+                           "object of this file has",
+                           "bad/Broken.json:9: object 'Caller' (id 5): field 'Probe.onDeath[0]': component type 'Probe' "
+                           "has no method 'Nope' that data may call; the call will be skipped",
+                           "bad/Calls.json:5: object 'Caller' (id 1): field 'Probe.onDeath[0]': component type 'Probe' has "
+                           "no method 'Nope' that data may call; the call will be skipped",
+                           "bad/Calls.json:6: object 'Caller' (id 1): field 'Probe.onDeath[1]': Probe.Count takes an int "
+                           "but the event gives a string; the call will be skipped",
+                           "bad/Calls.json:7: object 'Caller' (id 1): field 'Probe.onDeath[2]': event call Probe.Ping "
+                           "targets 'Bystander' (id 3), which has no Probe; the call will be skipped",
+                       }))
+        << joined(r);
+}
+
+TEST(ValidatorTest, BuildListAndSettingsProblemsAndMissingFiles) {
+    const ValidationReport r = validateContent(fixtures(), {"bad/build.json", "bad/project.json", "bad/Nothing.json"});
+    const std::string text = joined(r);
+    EXPECT_NE(text.find("field 'scenes[1]': a scene named 'Menu' is already in the build"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("field 'scenes[2]': scene file 'scenes/Missing.json' does not exist"), std::string::npos) << text;
+    EXPECT_NE(text.find("bad/project.json:2: field 'layers.40': a layer number must be 0..31"), std::string::npos) << text;
+    EXPECT_NE(text.find("bad/Nothing.json: no such file or folder"), std::string::npos) << text;
+}
+
+TEST(ValidatorTest, ChecksAddedByServicesSeeTheBuiltObjects) {
+    const int id = Validator::addCheck([](const ValidatedScene& s, std::vector<SceneIssue>& out) {
+        for (std::size_t i = 0; i < s.built.objects.size(); ++i) {
+            const GameObject* g = s.built.objects[i];
+            if (g->name() != "Lamp") continue;
+            const SceneObjectDesc& d = s.built.description->objects[i];
+            SceneIssue issue;
+            issue.file = s.built.description->file;
+            issue.line = d.line;
+            issue.object = g->name();
+            issue.id = d.id;
+            issue.message = "lamps need a light";
+            out.push_back(issue);
+        }
+    });
+    const ValidationReport r = validateContent(fixtures(), {"scenes/AllKinds.json", "prefabs"});
+    Validator::removeCheck(id);
+    EXPECT_EQ(r.files, 3);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"scenes/AllKinds.json:32: object 'Lamp' (id 7): lamps need a light"}));
+    EXPECT_TRUE(validateContent(fixtures(), {"scenes/AllKinds.json"}).clean()) << "a removed check runs no more";
+}
+
+}  // namespace
