@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/World.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Validator.h"
+#include "platform/store/StoredPreferences.h"
 
 namespace {
 
@@ -130,10 +132,21 @@ int validate(int argc, char** argv) {
 
 }  // namespace
 
+// The store and the log file live in the player's XDG folders unless told otherwise.
+void openUserFiles(const Options& o) {
+    std::error_code ec;
+    std::filesystem::create_directories(platform::stateHome(), ec);
+    if (!ec) platform::setLogFile(platform::stateHome() + "/gloam.log");
+    const std::string prefs = o.prefs.empty() ? platform::StoredPreferences::defaultPath() : o.prefs;
+    if (!platform::StoredPreferences::shared().open(prefs))
+        platform::logError("the preferences store ", prefs, " could not be opened; this run keeps settings in memory");
+}
+
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "validate") return validate(argc, argv);
     Options o;
     if (!parse(argc, argv, o)) return 2;
+    openUserFiles(o);
     platform::World world(o.seed);
     const auto root = platform::ContentRoots::locate(o.content, executablePath(argv[0]));
     std::string started = "an empty world";
