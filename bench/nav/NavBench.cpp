@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "HordeLevel.h"
+#include "bench/horde/HordeLevel.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMeshBuilder.h"
@@ -27,14 +27,14 @@ constexpr int kWarmUpFrames = 60;
 constexpr int kMeasuredFrames = 600;
 
 NavMesh& hordeMesh() {
-    static std::unique_ptr<NavMesh> mesh = NavMeshBuilder::bake(navbench::hordeGeometry(), NavMeshSettings{});
+    static std::unique_ptr<NavMesh> mesh = NavMeshBuilder::bake(horde::navGeometry(), NavMeshSettings{});
     return *mesh;
 }
 
 void BM_Bake(benchmark::State& state) {
     NavMeshSettings settings;
     settings.tileSize = static_cast<int>(state.range(0));
-    const platform::NavInputGeometry geometry = navbench::hordeGeometry();
+    const platform::NavInputGeometry geometry = horde::navGeometry();
     int polygons = 0;
     std::size_t layers = 0;
     for (auto _ : state) {
@@ -50,7 +50,7 @@ BENCHMARK(BM_Bake)->Arg(32)->Arg(48)->Arg(64)->Arg(96)->Unit(benchmark::kMillise
 // Loading the horde level's mesh from its cache file: read, check, build the tiles.
 void BM_LoadFromCache(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() / ("gloam-nav-bench-" + std::to_string(::getpid()));
-    const platform::NavInputGeometry geometry = navbench::hordeGeometry();
+    const platform::NavInputGeometry geometry = horde::navGeometry();
     NavMeshBuilder::bakeOrLoad(geometry, NavMeshSettings{}, folder);
     bool cached = true;
     for (auto _ : state) cached = cached && NavMeshBuilder::bakeOrLoad(geometry, NavMeshSettings{}, folder).fromCache;
@@ -62,7 +62,7 @@ BENCHMARK(BM_LoadFromCache)->Unit(benchmark::kMillisecond);
 // Paths between spawn points: typically 100 m across the level, around some walls.
 void BM_FindPath(benchmark::State& state) {
     NavMesh& mesh = hordeMesh();
-    const std::vector<glm::vec3> points = navbench::hordeSpawns(256);
+    const std::vector<glm::vec3> points = horde::spawnPoints(256);
     platform::NavPath path;
     std::size_t i = 0;
     double corners = 0;
@@ -80,7 +80,7 @@ BENCHMARK(BM_FindPath)->Unit(benchmark::kMicrosecond);
 void BM_DoorCarve(benchmark::State& state) {
     NavMeshSettings settings;
     settings.tileSize = static_cast<int>(state.range(0));
-    auto mesh = NavMeshBuilder::bake(navbench::hordeGeometry(), settings);
+    auto mesh = NavMeshBuilder::bake(horde::navGeometry(), settings);
     const auto door = mesh->addObstacle(platform::NavObstacleShape::box({10.f, 1.f, 10.f}, {1.f, 1.f, 0.1f}));
     mesh->update(kDt);
     bool enabled = true;
@@ -122,16 +122,16 @@ void BM_CrowdUpdate(benchmark::State& state, Variant variant) {
     params.speed = 3.5f;
     params.stoppingDistance = 1.f;
     std::vector<platform::NavAgentId> ids;
-    for (const glm::vec3& p : navbench::hordeSpawns(agents)) ids.push_back(crowd->addAgent(p, params));
+    for (const glm::vec3& p : horde::spawnPoints(agents)) ids.push_back(crowd->addAgent(p, params));
     int frame = 0;
     auto stepFrame = [&] {
-        const glm::vec3 player = navbench::playerAt(frame);
+        const glm::vec3 player = horde::playerPosition(frame);
         for (int i = 0; i < agents; ++i)
             if ((frame + i) % 30 == 0) crowd->setDestination(ids[static_cast<std::size_t>(i)], player);
         crowd->update(kDt);
         ++frame;
     };
-    for (int i = 0; i < agents; ++i) crowd->setDestination(ids[static_cast<std::size_t>(i)], navbench::playerAt(0));
+    for (int i = 0; i < agents; ++i) crowd->setDestination(ids[static_cast<std::size_t>(i)], horde::playerPosition(0));
     for (int f = 0; f < kWarmUpFrames; ++f) stepFrame();
 
     const auto start = std::chrono::steady_clock::now();

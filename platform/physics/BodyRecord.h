@@ -2,6 +2,7 @@
 // What PhysicsWorld keeps for one body (internal to platform/physics). The Bullet object's user
 // pointer points back here, so callbacks reach the record without a lookup.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -15,6 +16,8 @@
 
 namespace platform {
 
+constexpr std::size_t kNoLayerSlot = static_cast<std::size_t>(-1);
+
 struct BodyRecord {
     BodyId id;
     std::uint64_t userId = 0;
@@ -23,6 +26,8 @@ struct BodyRecord {
     bool enabled = true;
     bool useGravity = true;
     int layer = 0;
+    // Its place in the world's list of the layer's bodies while it is in the world.
+    std::size_t layerSlot = kNoLayerSlot;
     float mass = 1.0f;
     std::unique_ptr<CollisionShape> shape;
     std::unique_ptr<btRigidBody> body;

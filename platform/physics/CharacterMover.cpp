@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapeQueries.h"
 
 namespace platform {
 
@@ -32,17 +33,12 @@ constexpr float kMinMotion = 1e-5f;
 constexpr float kPenetrationSlop = 1e-3f;
 // Room around a move's bounds when looking for what it may bump into.
 constexpr float kCandidateMargin = 0.05f;
+// Bodies one move usually considers: the floor, a wall and a crowd around it.
+constexpr std::size_t kTypicalCandidates = 16;
 // Sweeps stop up to about a centimetre early: a step this much above stepOffset still counts.
 constexpr float kStepTolerance = 0.01f;
 
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// What the capsule can bump into: solid bodies on layers its own layer collides with.
-bool blocks(const btCollisionObject* object, const btCollisionObject* self, int layer, const LayerTable& layers) {
-    if (object == self || !object->hasContactResponse()) return false;
-    const BodyRecord* record = BodyRecord::of(object);
-    return record && layers.collide(layer, record->layer);
-}
 
 // The nearest surface the swept capsule runs into, ignoring surfaces it slides along or leaves.
 class MoverSweepCallback : public btCollisionWorld::ConvexResultCallback {
@@ -71,35 +67,30 @@ private:
     btVector3 point_{0.0f, 0.0f, 0.0f};
 };
 
+// What the capsule can bump into: solid bodies on layers its own layer collides with. A body's
+// layer bit is its proxy's group, so most bodies are turned away without touching them.
 class CandidateCollector : public btBroadphaseAabbCallback {
 public:
-    CandidateCollector(const btCollisionObject* self, int layer, const LayerTable& layers,
-                       std::vector<btCollisionObject*>& out)
-        : self_(self), layer_(layer), layers_(layers), out_(out) {}
+    CandidateCollector(const btCollisionObject* self, std::uint32_t layers, std::vector<const btBroadphaseProxy*>& out)
+        : self_(self), layers_(layers), out_(out) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (blocks(object, self_, layer_, layers_)) out_.push_back(object);
+        if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & layers_) == 0) return true;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object != self_ && object->hasContactResponse()) out_.push_back(proxy);
         return true;
     }
 
 private:
     const btCollisionObject* self_;
-    int layer_;
-    const LayerTable& layers_;
-    std::vector<btCollisionObject*>& out_;
+    std::uint32_t layers_;
+    std::vector<const btBroadphaseProxy*>& out_;
 };
 
 // Sums, over the bodies the capsule overlaps, the push that takes it out of the deepest point.
 class PenetrationCallback : public btCollisionWorld::ContactResultCallback {
 public:
-    PenetrationCallback(const btCollisionObject* probe, const btCollisionObject* self, int layer,
-                        const LayerTable& layers)
-        : probe_(probe), self_(self), layer_(layer), layers_(layers) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self_, layer_, layers_);
-    }
+    explicit PenetrationCallback(const btCollisionObject* probe) : probe_(probe) {}
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
                              const btCollisionObjectWrapper* second, int, int) override {
@@ -120,6 +111,13 @@ public:
         return 0.0f;
     }
 
+    // The push out of a body measured without Bullet.
+    void addPush(float depth, const btVector3& out) {
+        flush();
+        current_ = nullptr;
+        if (depth > kPenetrationSlop) total_ += out * depth;
+    }
+
     glm::vec3 push() {
         flush();
         return toGlm(total_);
@@ -133,9 +131,6 @@ private:
     }
 
     const btCollisionObject* probe_;
-    const btCollisionObject* self_;
-    int layer_;
-    const LayerTable& layers_;
     const btCollisionObject* current_ = nullptr;
     float deepest_ = 0.0f;
     btVector3 deepestPush_{0.0f, 0.0f, 0.0f};
@@ -185,6 +180,8 @@ CharacterMover::CharacterMover(PhysicsWorld& world, const CharacterMoverDesc& de
     body.userId = desc_.userId;
     body_ = world_.createBody(body);
     rebuildProbe();
+    // Moves in a horde then do not grow the list.
+    candidates_.reserve(kTypicalCandidates);
 }
 
 CharacterMover::~CharacterMover() {
@@ -192,7 +189,7 @@ CharacterMover::~CharacterMover() {
 }
 
 void CharacterMover::rebuildProbe() {
-    capsule_ = std::make_unique<btCapsuleShape>(desc_.radius, std::max(0.0f, desc_.height - 2.0f * desc_.radius));
+    capsule_ = std::make_unique<btCapsuleShape>(desc_.radius, 2.0f * halfSegment());
     probe_->setCollisionShape(capsule_.get());
 }
 
@@ -209,7 +206,7 @@ void CharacterMover::gatherCandidates(glm::vec3 displacement) {
     btVector3 low;
     btVector3 high;
     capsule_->getAabb(btTransform(btQuaternion::getIdentity(), toBt(centre_)), low, high);
-    CandidateCollector collector(ownObject(), world_.layer(body_), world_.layers_, candidates_);
+    CandidateCollector collector(ownObject(), world_.layers_.collisionMask(world_.layer(body_)), candidates_);
     world_.broadphase_->aabbTest(low - toBt(reach), high + toBt(reach), collector);
 }
 
@@ -232,9 +229,21 @@ CharacterMover::Hit CharacterMover::sweep(glm::vec3 motion) const {
     low.setMin(endLow);
     high.setMax(endHigh);
     MoverSweepCallback callback(toBt(direction));
-    for (btCollisionObject* object : candidates_) {
-        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-        if (!proxy || !TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+    const float half = halfSegment();
+    std::optional<shapes::SweepHit> exact;
+    for (const btBroadphaseProxy* proxy : candidates_) {
+        if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const BodyRecord* record = BodyRecord::of(object);
+        if (record && shapes::sweepUprightCapsule(*record->shape, object->getWorldTransform(), from.getOrigin(), half,
+                                                  desc_.radius, toBt(direction), reach, exact)) {
+            const float fraction = exact ? exact->distance / reach : 1.0f;
+            if (exact && fraction < callback.m_closestHitFraction) {
+                btCollisionWorld::LocalConvexResult result(object, nullptr, exact->normal, exact->point, fraction);
+                callback.addSingleResult(result, true);
+            }
+            continue;
+        }
         btCollisionWorld::objectQuerySingle(capsule_.get(), from, to, object, object->getCollisionShape(),
                                             object->getWorldTransform(), callback, 0.0f);
     }
@@ -254,6 +263,8 @@ float CharacterMover::advance(const Hit& hit, glm::vec3 direction, float length)
     const float allowed = approach <= 0.0f ? hit.distance : hit.distance - desc_.skinWidth / approach;
     return std::clamp(allowed, 0.0f, length);
 }
+
+float CharacterMover::halfSegment() const { return 0.5f * std::max(0.0f, desc_.height - 2.0f * desc_.radius); }
 
 float CharacterMover::feetToCentre() const { return std::max(0.5f * desc_.height, desc_.radius); }
 
@@ -383,17 +394,34 @@ CharacterMover::Attempt CharacterMover::moveOnce(glm::vec3 displacement, bool wa
     return attempt;
 }
 
-void CharacterMover::recoverFromPenetration() {
-    const btCollisionObject* self = ownObject();
-    const int layer = world_.layer(body_);
+// Only the move's candidates can hold the capsule (they reach past its bounds); after a push
+// they are gathered again around the new place. Other characters are upright capsules, solved
+// in closed form here and in sweep(); the rest goes through Bullet.
+void CharacterMover::recoverFromPenetration(glm::vec3 displacement) {
     for (int i = 0; i < kMaxRecoverIterations; ++i) {
-        probe_->getWorldTransform().setIdentity();
-        probe_->getWorldTransform().setOrigin(toBt(centre_));
-        PenetrationCallback callback(probe_.get(), self, layer, world_.layers_);
-        world_.world_->contactTest(probe_.get(), callback);
+        const btTransform at(btQuaternion::getIdentity(), toBt(centre_));
+        probe_->setWorldTransform(at);
+        btVector3 low;
+        btVector3 high;
+        capsule_->getAabb(at, low, high);
+        PenetrationCallback callback(probe_.get());
+        for (const btBroadphaseProxy* proxy : candidates_) {
+            if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            const BodyRecord* record = BodyRecord::of(object);
+            float depth = 0.0f;
+            btVector3 out;
+            if (record && shapes::penetrateUprightCapsule(*record->shape, object->getWorldTransform(), at.getOrigin(),
+                                                          halfSegment(), desc_.radius, depth, out)) {
+                callback.addPush(depth, out);
+            } else {
+                world_.world_->contactPairTest(probe_.get(), object, callback);
+            }
+        }
         const glm::vec3 push = callback.push();
         if (glm::length(push) < kPenetrationSlop) break;
         centre_ += push;
+        gatherCandidates(displacement);
     }
 }
 
@@ -412,9 +440,9 @@ CollisionFlags CharacterMover::move(glm::vec3 displacement) {
     if (glm::length(displacement) < desc_.minMoveDistance) return flags_;
 
     const glm::vec3 start = centre_;
-    recoverFromPenetration();
-    const glm::vec3 recovered = centre_;
     gatherCandidates(displacement);
+    recoverFromPenetration(displacement);
+    const glm::vec3 recovered = centre_;
     const bool wasGrounded = isGrounded();
     Attempt attempt = moveOnce(displacement, wasGrounded, true);
     if (attempt.stepped && (attempt.overclimbed || attempt.sideBlocked)) {

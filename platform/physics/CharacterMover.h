@@ -15,6 +15,7 @@
 
 #include "platform/physics/BodyId.h"
 
+struct btBroadphaseProxy;
 class btCapsuleShape;
 class btCollisionObject;
 
@@ -90,13 +91,15 @@ private:
     void gatherCandidates(glm::vec3 displacement);
     Hit sweep(glm::vec3 motion) const;
     float advance(const Hit& hit, glm::vec3 direction, float length) const;
+    // Half the straight part of the capsule.
+    float halfSegment() const;
     float feetToCentre() const;
     CollisionFlags classify(glm::vec3 normal, Pass pass) const;
     bool walkable(glm::vec3 normal) const;
     bool standable(const Hit& hit, float highestStep) const;
     CollisionFlags slide(glm::vec3 motion, Pass pass, float highestStep);
     Attempt moveOnce(glm::vec3 displacement, bool wasGrounded, bool allowStep);
-    void recoverFromPenetration();
+    void recoverFromPenetration(glm::vec3 displacement);
     const btCollisionObject* ownObject() const;
     void rebuildProbe();
 
@@ -112,7 +115,7 @@ private:
     std::unique_ptr<btCapsuleShape> capsule_;
     std::unique_ptr<btCollisionObject> probe_;
     // What this move may bump into, found once per move so each sweep skips the broadphase.
-    std::vector<btCollisionObject*> candidates_;
+    std::vector<const btBroadphaseProxy*> candidates_;
 };
 
 }  // namespace platform

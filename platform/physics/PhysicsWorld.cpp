@@ -14,6 +14,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <glm/geometric.hpp>
 
 #include "platform/core/Log.h"
@@ -105,10 +106,13 @@ private:
 };
 
 // New pairs are looked for once per step rather than at every teleport: hundreds of agents
-// move each frame, and only the step needs the pairs.
+// move each frame, and only the step needs the pairs. A leaf gets room ahead of its motion (half
+// its size), so an agent walking a few centimetres a frame goes back into the tree every few
+// frames instead of every frame.
 std::unique_ptr<btBroadphaseInterface> makeBroadphase() {
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->m_deferedcollide = true;
+    broadphase->setVelocityPrediction(0.5f);
     return broadphase;
 }
 
@@ -252,6 +256,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
 
 void PhysicsWorld::addToWorld(BodyRecord& record) {
     world_->addRigidBody(record.body.get(), static_cast<int>(LayerTable::bit(record.layer)), -1);
+    layerBodies_.add(record);
     if (record.kind == BodyKind::Dynamic) {
         record.body->activate(true);
     } else {
@@ -261,6 +266,7 @@ void PhysicsWorld::addToWorld(BodyRecord& record) {
 
 void PhysicsWorld::removeFromWorld(BodyRecord& record) {
     wakeNeighbours(*record.body);
+    layerBodies_.remove(record);
     world_->removeRigidBody(record.body.get());
 }
 
@@ -611,7 +617,13 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 directio
     QueryFilter filter{mask, triggers, nullptr};
     if (const BodyRecord* ignored = bodies_.find(ignore)) filter.ignore = ignored->body.get();
     RayQuery query(toBt(origin), toBt(unit), distance, filter);
-    broadphase_->rayTest(toBt(origin), toBt(origin + unit * distance), query);
+    if (layerBodies_.count(mask) <= LayerBodies::kScanLimit) {
+        layerBodies_.forEach(mask, [&query](const btBroadphaseProxy& proxy) {
+            if (query.crossesBounds(proxy)) query.process(&proxy);
+        });
+    } else {
+        broadphase_->rayTest(toBt(origin), toBt(origin + unit * distance), query);
+    }
     if (!query.hit()) return std::nullopt;
     RayHit hit;
     hit.body = query.hit()->id;
@@ -635,7 +647,15 @@ int PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, std::uint32_t ma
     queryObject_->getWorldTransform().setOrigin(toBt(centre));
     SphereOverlapQuery query(*world_, *queryObject_, radius, QueryFilter{mask, triggers, nullptr}, out);
     const btVector3 reach(radius, radius, radius);
-    broadphase_->aabbTest(toBt(centre) - reach, toBt(centre) + reach, query);
+    const btVector3 low = toBt(centre) - reach;
+    const btVector3 high = toBt(centre) + reach;
+    if (layerBodies_.count(mask) <= LayerBodies::kScanLimit) {
+        layerBodies_.forEach(mask, [&](const btBroadphaseProxy& proxy) {
+            if (TestAabbAgainstAabb2(low, high, proxy.m_aabbMin, proxy.m_aabbMax)) query.process(&proxy);
+        });
+    } else {
+        broadphase_->aabbTest(low, high, query);
+    }
     return query.count();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/physics/BodyTable.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/Force.h"
+#include "platform/physics/LayerBodies.h"
 #include "platform/physics/LayerTable.h"
 #include "platform/physics/PhysicsEvents.h"
 #include "platform/physics/RayHit.h"
@@ -131,6 +132,7 @@ private:
 
     LayerTable layers_;
     BodyTable bodies_;
+    LayerBodies layerBodies_;
     ContactTracker contacts_;
     std::vector<BodyId> teleported_;
 

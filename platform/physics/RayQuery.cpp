@@ -1,13 +1,16 @@
 #include "platform/physics/RayQuery.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include "platform/physics/ShapeQueries.h"
 
 namespace platform {
 
 RayQuery::RayQuery(const btVector3& from, const btVector3& direction, float length, const QueryFilter& filter)
-    : from_(from), direction_(direction), length_(length), best_(length), filter_(filter) {
+    : from_(from), direction_(direction), low_(from), high_(from), length_(length), best_(length), filter_(filter) {
+    low_.setMin(from + direction * length);
+    high_.setMax(from + direction * length);
     for (int i = 0; i < 3; ++i) {
         m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
         m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
@@ -33,6 +36,13 @@ bool RayQuery::process(const btBroadphaseProxy* proxy) {
         hit_ = record;
     }
     return true;
+}
+
+bool RayQuery::crossesBounds(const btBroadphaseProxy& proxy) const {
+    if (!TestAabbAgainstAabb2(low_, high_, proxy.m_aabbMin, proxy.m_aabbMax)) return false;
+    const btVector3 bounds[2] = {proxy.m_aabbMin, proxy.m_aabbMax};
+    btScalar enter = 0.0f;
+    return btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, enter, 0.0f, m_lambda_max);
 }
 
 void RayQuery::testMesh(btCollisionObject* object) {

@@ -16,6 +16,8 @@ public:
     RayQuery(const btVector3& from, const btVector3& direction, float length, const QueryFilter& filter);
 
     bool process(const btBroadphaseProxy* proxy) override;
+    // The ray passes through the proxy's bounds within its length (the broadphase's own test).
+    bool crossesBounds(const btBroadphaseProxy& proxy) const;
 
     const BodyRecord* hit() const { return hit_; }
     float distance() const { return best_; }
@@ -26,6 +28,8 @@ private:
 
     btVector3 from_;
     btVector3 direction_;
+    btVector3 low_;   // bounds of the ray, a cheap first test before the slab test
+    btVector3 high_;
     float length_;
     float best_;
     QueryFilter filter_;

@@ -84,6 +84,15 @@ bool raycastCapsule(float radius, float half, const btVector3& from, const btVec
     return found;
 }
 
+// The centre of a capsule shape standing upright (upside down counts: a capsule is symmetric).
+bool uprightCentre(const CollisionShape& shape, const btTransform& bodyTransform, btVector3& centre) {
+    if (shape.type() != ShapeType::Capsule) return false;
+    const btTransform world = bodyTransform * shape.convexOffset();
+    if (std::fabs(world.getBasis().getColumn(1).y()) < 1.0f - 1e-6f) return false;
+    centre = world.getOrigin();
+    return true;
+}
+
 }  // namespace
 
 bool raycast(const CollisionShape& shape, const btTransform& bodyTransform, const btVector3& from,
@@ -130,6 +139,52 @@ float distanceTo(const CollisionShape& shape, const btTransform& bodyTransform, 
         case ShapeType::Mesh: break;
     }
     return std::numeric_limits<float>::infinity();
+}
+
+bool penetrateUprightCapsule(const CollisionShape& shape, const btTransform& bodyTransform, const btVector3& centre,
+                             float half, float radius, float& depth, btVector3& out) {
+    btVector3 other;
+    if (!uprightCentre(shape, bodyTransform, other)) return false;
+    const float sumHalf = half + shape.halfSegment();
+    const btVector3 start = centre - other;
+    const btVector3 offset = start - btVector3(0.0f, std::clamp(start.y(), -sumHalf, sumHalf), 0.0f);
+    const float length = offset.length();
+    // On the other's axis every way out is as short: take one that stays the same.
+    out = length > 1e-6f ? offset / length : btVector3(1.0f, 0.0f, 0.0f);
+    depth = radius + shape.radius() - length;
+    return true;
+}
+
+bool sweepUprightCapsule(const CollisionShape& shape, const btTransform& bodyTransform, const btVector3& from,
+                         float half, float radius, const btVector3& direction, float maxDistance,
+                         std::optional<SweepHit>& hit) {
+    hit.reset();
+    btVector3 centre;
+    if (!uprightCentre(shape, bodyTransform, centre)) return false;
+    const float sumRadius = radius + shape.radius();
+    const float sumHalf = half + shape.halfSegment();
+    const btVector3 start = from - centre;
+
+    SweepHit found;
+    const float axial = std::clamp(start.y(), -sumHalf, sumHalf);
+    const btVector3 offset = start - btVector3(0.0f, axial, 0.0f);
+    if (offset.length2() <= sumRadius * sumRadius) {
+        const float length = offset.length();
+        if (length < 1e-6f) return true;  // centred on the other's axis: no way out to prefer
+        found.normal = offset / length;
+    } else if (!raycastCapsule(sumRadius, sumHalf, start, direction, found.distance, found.normal) ||
+               found.distance > maxDistance) {
+        return true;
+    }
+    // Where the straight parts face each other, the contact is a line: take its middle.
+    const float at = from.y() + direction.y() * found.distance;
+    const float low = std::max(at - half, centre.y() - shape.halfSegment());
+    const float high = std::min(at + half, centre.y() + shape.halfSegment());
+    const float y = low <= high ? 0.5f * (low + high)
+                                : (at > centre.y() ? centre.y() + shape.halfSegment() : centre.y() - shape.halfSegment());
+    found.point = btVector3(centre.x(), y, centre.z()) + found.normal * shape.radius();
+    hit = found;
+    return true;
 }
 
 }  // namespace platform::shapes

@@ -6,7 +6,10 @@
 #include <random>
 #include <vector>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/physics/CharacterMover.h"
@@ -200,6 +203,91 @@ TEST_F(CharacterMoverTest, CeilingStopsAJump) {
     EXPECT_TRUE(hasFlag(flags, CollisionFlags::Above));
     EXPECT_FALSE(mover.isGrounded());
     EXPECT_NEAR(mover.position().y, 3.0f - 2.0f - kSkin, kTolerance);
+}
+
+// Other characters are capsules too. Walking into one stops at the skin gap from it, upright
+// (solved in closed form) or lying down (swept by Bullet); a glancing walk goes around it.
+TEST_F(CharacterMoverTest, KeepsTheSkinGapToOtherCapsules) {
+    struct Case {
+        const char* name;
+        ShapeDesc shape;
+        glm::vec3 position;
+        glm::quat rotation;
+        float laneZ;  // the mover walks +x along this line from x = 0
+        float stopX;  // where it ends; none: it gets past
+    };
+    const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat lyingAlongZ = glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    const Case cases[] = {
+        {"post", ShapeDesc::capsule(0.3f, 3.0f), glm::vec3(2.0f, 1.5f, 0.0f), upright, 0.0f, 2.0f - 0.8f - kSkin},
+        {"another character", ShapeDesc::capsule(kRadius, 2.0f, glm::vec3(0.0f, 1.0f, 0.0f)),
+         glm::vec3(2.0f, kSkin, 0.0f), upright, 0.0f, 2.0f - 2.0f * kRadius - kSkin},
+        {"log lying across", ShapeDesc::capsule(0.3f, 6.0f), glm::vec3(2.0f, 1.2f, 0.0f), lyingAlongZ, 0.0f,
+         2.0f - 0.8f - kSkin},
+        {"post off the lane", ShapeDesc::capsule(0.3f, 3.0f), glm::vec3(2.0f, 1.5f, 0.0f), upright, 0.6f, NAN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld scene;
+        addFloor(scene);
+        BodyDesc other;
+        other.shape = c.shape;
+        other.position = c.position;
+        other.rotation = c.rotation;
+        other.kind = BodyKind::Kinematic;
+        scene.createBody(other);
+        CharacterMover mover(scene, humanoid(), glm::vec3(0.0f, kSkin, c.laneZ));
+        for (int i = 0; i < 5; ++i) mover.move(glm::vec3(0.0f, kFall, 0.0f));
+        for (int i = 0; i < 40; ++i) {
+            mover.move(glm::vec3(kWalk, kFall, 0.0f));
+            const glm::vec3 at = mover.position();
+            // Sliding round a curve may eat into the skin, never into the other capsule.
+            if (c.rotation == upright) {
+                const float apart = glm::length(glm::vec2(at.x - c.position.x, at.z - c.position.z));
+                ASSERT_GT(apart, kRadius + c.shape.radius) << "move " << i;
+            }
+        }
+        if (std::isnan(c.stopX)) {
+            EXPECT_GT(mover.position().x, c.position.x + 1.0f);
+        } else {
+            EXPECT_NEAR(mover.position().x, c.stopX, kTolerance);
+            EXPECT_NEAR(mover.position().z, c.laneZ, kTolerance);
+        }
+    }
+}
+
+// Overlapping another capsule at the start of a move, the mover steps out sideways first.
+TEST_F(CharacterMoverTest, StartingInsideAnotherCapsuleGetsPushedOut) {
+    struct Case {
+        const char* name;
+        ShapeDesc shape;
+        glm::vec3 position;
+    };
+    const Case cases[] = {
+        {"post", ShapeDesc::capsule(0.3f, 3.0f), glm::vec3(0.5f, 1.5f, 0.0f)},
+        {"another character", ShapeDesc::capsule(kRadius, 2.0f, glm::vec3(0.0f, 1.0f, 0.0f)),
+         glm::vec3(0.6f, kSkin, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld scene;
+        addFloor(scene);
+        addBody(scene, c.shape, c.position);
+        CharacterMover mover(scene, humanoid(), glm::vec3(0.0f, kSkin, 0.0f));
+        mover.move(glm::vec3(0.0f, kFall, 0.0f));
+        const glm::vec3 at = mover.position();
+        EXPECT_NEAR(c.position.x - at.x, kRadius + c.shape.radius, 2e-3f);
+        EXPECT_NEAR(at.z, 0.0f, 1e-4f);
+    }
+}
+
+// Landing on top of an upright post: the round ends meet, and the post is ground to stand on.
+TEST_F(CharacterMoverTest, StandsOnTopOfAPost) {
+    addBody(world, ShapeDesc::capsule(0.3f, 1.0f), glm::vec3(0.0f, 0.5f, 0.0f));
+    CharacterMover mover(world, humanoid(), glm::vec3(0.0f, 2.0f, 0.0f));
+    for (int i = 0; i < 20; ++i) mover.move(glm::vec3(0.0f, kFall, 0.0f));
+    EXPECT_TRUE(mover.isGrounded());
+    EXPECT_NEAR(mover.position().y, 1.0f + kSkin, kTolerance);
 }
 
 TEST_F(CharacterMoverTest, StartingInsideABoxGetsPushedOut) {

@@ -1,8 +1,10 @@
 // First-hit rays: masks, distances, what a ray ignores.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -111,6 +113,40 @@ TEST_F(RaycastTest, IgnoredTriggerDisabledAndDestroyedBodiesAreSkipped) {
     EXPECT_EQ(world.raycast(glm::vec3(0.0f), kPlusX, 100.0f)->body, wall);
     world.destroyBody(wall);
     EXPECT_EQ(world.raycast(glm::vec3(0.0f), kPlusX, 100.0f)->body, backWall);
+}
+
+// A query scans the bodies of sparse layers and walks the broadphase for crowded ones; both
+// see the same, and bodies leaving a layer leave its list.
+TEST_F(RaycastTest, CrowdedAndSparseLayersAnswerAlike) {
+    LogCapture log;
+    const std::uint32_t worldMask = 1u << 8;
+    const glm::vec3 kPlusZ(0.0f, 0.0f, 1.0f);
+    const auto expectWallSeen = [&] {
+        const std::optional<RayHit> hit = world.raycast(glm::vec3(0.0f, 1.0f, 0.0f), kPlusX, 100.0f, worldMask);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->body, wall);
+        EXPECT_NEAR(hit->distance, 9.5f, kTolerance);
+        EXPECT_FALSE(world.raycast(glm::vec3(0.0f, 1.0f, 0.0f), -kPlusX, 100.0f, worldMask));
+        std::array<BodyId, 4> found{};
+        ASSERT_EQ(world.overlapSphere(glm::vec3(8.0f, 0.0f, 0.0f), 1.6f, worldMask, found), 1);
+        EXPECT_EQ(found[0], wall);
+    };
+    expectWallSeen();
+    std::vector<BodyId> crowd;
+    for (int i = 0; i < 100; ++i)
+        crowd.push_back(addBody(world, ShapeDesc::sphere(0.4f), glm::vec3(-50.0f + i, 0.0f, 40.0f), BodyKind::Static, 8));
+    expectWallSeen();
+    EXPECT_EQ(world.raycast(glm::vec3(0.0f), kPlusZ, 100.0f, worldMask)->body, crowd[50]);
+
+    for (int i = 0; i < 100; ++i)
+        if (i != 50 && i != 99) world.destroyBody(crowd[i]);
+    expectWallSeen();
+    EXPECT_EQ(world.raycast(glm::vec3(0.0f), kPlusZ, 100.0f, worldMask)->body, crowd[50]);
+    world.setLayer(crowd[50], 0);
+    EXPECT_FALSE(world.raycast(glm::vec3(0.0f), kPlusZ, 100.0f, worldMask));
+    EXPECT_EQ(world.raycast(glm::vec3(0.0f), kPlusZ, 100.0f, 1u)->body, crowd[50]);
+    EXPECT_EQ(world.raycast(glm::vec3(49.0f, 0.0f, 0.0f), kPlusZ, 100.0f, worldMask)->body, crowd[99]);
+    EXPECT_EQ(log.count(LogLevel::Error), 0u);
 }
 
 // A teleported body is where rays look at once, before any step.
