@@ -18,13 +18,12 @@ std::string joined(const ValidationReport& r) {
     return out;
 }
 
-TEST(ValidatorTest, TheGameContentAndTheFixturesAreClean) {
-    for (const std::string& root : {sourceDir() + "/content", fixtures()}) {
-        SCOPED_TRACE(root);
-        const ValidationReport r = validateContent(root, {});
-        EXPECT_TRUE(r.clean()) << joined(r);
-        EXPECT_GE(r.files, 3);
-    }
+// The game's own content names the game's component types, which this test program does not
+// link; `gloam validate`, run by ./test, checks it with every type registered.
+TEST(ValidatorTest, TheFixturesAreClean) {
+    const ValidationReport r = validateContent(fixtures(), {});
+    EXPECT_TRUE(r.clean()) << joined(r);
+    EXPECT_GE(r.files, 3);
 }
 
 TEST(ValidatorTest, ListsEveryProblemOfABadFile) {
