@@ -1,0 +1,17 @@
+#include "tests/inventory/InventoryProbes.h"
+
+#include "platform/core/Registration.h"
+
+namespace inventory_test {
+
+GLOAM_COMPONENT(DoorProbe, platform::Component) { t.method("UnlockDoor", &DoorProbe::UnlockDoor); }
+
+GLOAM_COMPONENT(WeaponProbe, platform::Component) {
+    t.method("AxeEquipButton", &WeaponProbe::AxeEquipButton);
+    t.method("RifleEquipButton", &WeaponProbe::RifleEquipButton);
+    t.method("HandGunEquipButton", &WeaponProbe::HandGunEquipButton);
+    t.method("ShotGunEquipButton", &WeaponProbe::ShotGunEquipButton);
+    t.method("RPGEquipButton", &WeaponProbe::RPGEquipButton);
+}
+
+}  // namespace inventory_test
