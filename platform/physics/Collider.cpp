@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
@@ -63,11 +64,18 @@ void Collider::setBodyEnabled(PhysicsService& physics, bool enabled) {
 
 void Collider::onEnable() {
     PhysicsService& physics = world().service<PhysicsService>();
-    if (!body_.valid()) createBody(physics);
-    else setBodyEnabled(physics, true);
-    syncedPosition_ = transform()->position();
-    syncedRotation_ = transform()->rotation();
-    syncedLayer_ = gameObject()->layer();
+    if (!body_.valid()) {
+        createBody(physics);
+        syncedPosition_ = transform()->position();
+        syncedRotation_ = transform()->rotation();
+        syncedLayer_ = gameObject()->layer();
+    } else {
+        setBodyEnabled(physics, true);
+        // The object may have moved while the body was out of the world: make the next sync
+        // place the body, whatever it compares against.
+        syncedPosition_ = glm::vec3(std::numeric_limits<float>::quiet_NaN());
+        syncedLayer_ = -1;
+    }
     physics.add(*this);
 }
 

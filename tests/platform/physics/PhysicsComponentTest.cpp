@@ -96,6 +96,17 @@ TEST_F(PhysicsComponentTest, RaysSeeWallsOnlyThroughTheirLayer) {
     EXPECT_FALSE(physics.raycast({0, 0, 0}, {1, 0, 0}, 20, hit, LayerTable::kAllLayers & ~physics.layerMask("world")));
 }
 
+TEST_F(PhysicsComponentTest, ABodyMovedWhileDisabledIsFoundWhereItNowIs) {
+    GameObject* crate = box("crate", {0, 0, 5}, {1, 1, 1});
+    world.tick(0.02f);
+    crate->setActive(false);
+    crate->transform()->setPosition({0, 0, 10});
+    crate->setActive(true);
+    RaycastHit hit;
+    ASSERT_TRUE(world.service<PhysicsService>().raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+}
+
 TEST_F(PhysicsComponentTest, OverlapFillsNoMoreThanTheBuffer) {
     for (int i = 0; i < 6; ++i) box("crate", {float(i), 0, 0}, {0.5f, 0.5f, 0.5f});
     box("far", {30, 0, 0}, {0.5f, 0.5f, 0.5f});
