@@ -310,9 +310,13 @@ void gamecontroller::UpdateLevelTimer(float seconds) {
 
 void gamecontroller::time() { world().time().setTimeScale(0.f); }
 
-// Doors, interaction buttons, the weapon inventory and the camera swap answer these once they
-// exist as components; until then the buttons do nothing.
-void gamecontroller::OpenDoor() {}
+// The door the player stands at registered itself in Door; the button presses it.
+void gamecontroller::OpenDoor() {
+    if (GameObject* door = Door.get()) door->sendMessage("OpenOnButton");
+}
+
+// Interaction buttons, the weapon inventory and the camera swap answer these once they exist as
+// components; until then the buttons do nothing.
 void gamecontroller::Interact() {}
 void gamecontroller::ChangeWeapon() {}
 void gamecontroller::camChange() {}
