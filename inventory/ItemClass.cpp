@@ -28,7 +28,7 @@ const char* itemClassLabel(ItemClass type) {
         case ItemClass::Tyre: return "TYRE";
         case ItemClass::WaterBottle: return "WaterBottle";
         case ItemClass::C4: return "C4";
-        case ItemClass::G63kAmmo: return "G63K AMMO";
+        case ItemClass::G63kAmmo: return "G36K AMMO";
         case ItemClass::GlockAmmo: return "GLOCK AMMO";
         default: return nullptr;
     }

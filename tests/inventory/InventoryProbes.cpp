@@ -12,6 +12,9 @@ GLOAM_COMPONENT(WeaponProbe, platform::Component) {
     t.method("HandGunEquipButton", &WeaponProbe::HandGunEquipButton);
     t.method("ShotGunEquipButton", &WeaponProbe::ShotGunEquipButton);
     t.method("RPGEquipButton", &WeaponProbe::RPGEquipButton);
+    t.field("currentGuns", &WeaponProbe::currentGuns);
 }
+
+GLOAM_COMPONENT(MessageProbe, platform::Component) { t.method("ShowTextInfo", &MessageProbe::ShowTextInfo); }
 
 }  // namespace inventory_test

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins that record the calls the inventory makes by name: a door that is told to unlock,
-// and the player's weapon inventory that receives equip requests.
+// the player's weapon inventory that receives equip requests and counts picked-up guns, and
+// the player's message line.
 
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ public:
     void HandGunEquipButton() { requests.push_back("HandGunEquipButton"); }
     void ShotGunEquipButton() { requests.push_back("ShotGunEquipButton"); }
     void RPGEquipButton() { requests.push_back("RPGEquipButton"); }
+    int currentGuns = 0;
+};
+
+class MessageProbe : public platform::Component {
+public:
+    std::vector<std::string> shown;
+    void ShowTextInfo(const std::string& text) { shown.push_back(text); }
 };
 
 }  // namespace inventory_test

@@ -45,7 +45,7 @@ TEST(ItemClassTest, ValuesNamesAndLabels) {
         {17, "Tyre", "TYRE"},
         {18, "WaterBottle", "WaterBottle"},
         {19, "C4", "C4"},
-        {20, "G63kAmmo", "G63K AMMO"},
+        {20, "G63kAmmo", "G36K AMMO"},
         {21, "GlockAmmo", "GLOCK AMMO"},
         {22, "Necklace", nullptr},
         {23, "HandGunAmmo", nullptr},

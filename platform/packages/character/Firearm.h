@@ -1,0 +1,61 @@
+#pragma once
+// A gun in the player's hand: fire rate, magazine and reload, and hit-scan shots from the aim
+// point along its forward axis. A shot spends one round and sends `pellets` rays (a shotgun
+// spreads them within `spreadAngle` degrees); each ray that meets a collider with a
+// DamageReceiver hands it `damage`. The rocket launcher overrides the discharge to launch a
+// projectile instead.
+
+#include <cstdint>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+namespace platform {
+
+class AmmoStore;
+
+class Firearm : public Component {
+public:
+    std::string weaponName = "Handgun";  // its entry in the ammunition store
+    int damage = 20;
+    float fireRate = 0.25f;   // seconds between shots
+    int magazineSize = 12;
+    int ammoCount = 12;       // rounds in the magazine
+    float reloadTime = 1.5f;  // seconds
+    float range = 100.f;
+    int pellets = 1;
+    float spreadAngle = 0.f;  // degrees from the aim axis
+    std::uint32_t hitMask = 0xffffffffu;
+    Ref<Transform> aimReference;  // where shots start and which way they go; the weapon itself when unset
+    bool isAiming = false;
+
+    bool canFire() const;
+    bool isReloading() const { return reloading_; }
+    // Fires one shot if the gun is ready. With infiniteAmmo the magazine is not drawn down.
+    // Returns whether a shot left the barrel.
+    bool Shoot(bool infiniteAmmo);
+    // Starts a reload from the store; it completes reloadTime later. False when nothing to load.
+    bool Reload(AmmoStore* store);
+    void setAiming(bool aiming) { isAiming = aiming; }
+
+    void update() override;
+
+protected:
+    virtual void discharge(const glm::vec3& origin, const glm::vec3& direction);
+    glm::vec3 aimOrigin() const;
+    glm::vec3 aimDirection() const;
+
+private:
+    glm::vec3 pelletDirection(const glm::vec3& axis);
+
+    float cooldown_ = 0.f;
+    float reloadLeft_ = 0.f;
+    bool reloading_ = false;
+    AmmoStore* reloadFrom_ = nullptr;
+};
+
+}  // namespace platform

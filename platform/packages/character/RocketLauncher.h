@@ -1,0 +1,19 @@
+#pragma once
+// The rocket launcher: a firearm whose shot is a Rocket flying from the aim point rather than
+// a ray.
+
+#include "platform/packages/character/Firearm.h"
+
+namespace platform {
+
+class RocketLauncher : public Firearm {
+public:
+    float rocketSpeed = 30.f;
+    float blastRadius = 5.f;
+    int blastDamage = 100;
+
+protected:
+    void discharge(const glm::vec3& origin, const glm::vec3& direction) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,275 @@
+// The player's shooter package in a physics world: hit-scan shots reaching damage receivers,
+// the magazine, fire rate and reload, the bullet boost, the shotgun's pellets, the rocket's
+// blast and the axe's swing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registration.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/packages/character/AmmoStore.h"
+#include "platform/packages/character/DamageReceiver.h"
+#include "platform/packages/character/Firearm.h"
+#include "platform/packages/character/MeleeWeapon.h"
+#include "platform/packages/character/Rocket.h"
+#include "platform/packages/character/RocketLauncher.h"
+#include "platform/packages/character/Shooter.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsService.h"
+
+namespace {
+
+using namespace platform;
+
+// A body-part relay as the enemies carry it: it records the blows and blasts it is sent.
+class BodyPartProbe : public Component {
+public:
+    std::vector<int> blasts;
+    std::vector<int> blows;
+    std::vector<std::string> attackers;
+    void OnBlast(int damage) { blasts.push_back(damage); }
+    void OnReceiveAttack(Object* from) {
+        auto* weapon = dynamic_cast<MeleeWeapon*>(from);
+        ASSERT_NE(weapon, nullptr);
+        blows.push_back(weapon->damage.damageValue);
+        attackers.push_back(weapon->attacker()->name());
+    }
+};
+
+GLOAM_COMPONENT(BodyPartProbe, Component) {
+    t.method("OnBlast", &BodyPartProbe::OnBlast);
+    t.method("OnReceiveAttack", &BodyPartProbe::OnReceiveAttack);
+}
+
+constexpr float kFrame = 0.02f;
+
+class ShooterTest : public ::testing::Test {
+protected:
+    ShooterTest() {
+        world.service<PhysicsService>();
+        player = world.createObject("Player");
+        store = player->addComponent<AmmoStore>();
+        shooter = player->addComponent<Shooter>();
+        gunObject = world.createObject("Handgun", player->transform());
+        gun = gunObject->addComponent<Firearm>();
+        gun->magazineSize = 3;
+        gun->ammoCount = 3;
+        gun->fireRate = 0.1f;
+        gun->reloadTime = 1.f;
+        gun->damage = 25;
+        Shooter::shotFired = false;
+        world.runFrames(1, kFrame);
+    }
+
+    template <class Probe>
+    Probe* sphere(const char* name, glm::vec3 at, float radius, GameObject* on = nullptr) {
+        GameObject* g = on ? on : world.createObject(name);
+        g->transform()->setPosition(at);
+        auto* c = g->addComponent<SphereCollider>();
+        c->radius = radius;
+        c->rebuild();
+        return g->addComponent<Probe>();
+    }
+
+    // A target 10 m down the aim axis (+z) that reports each hit's damage.
+    GameObject* target(const char* name, glm::vec3 at, glm::vec3 size = {2, 2, 1}) {
+        GameObject* g = world.createObject(name);
+        g->transform()->setPosition(at);
+        auto* c = g->addComponent<BoxCollider>();
+        c->size = size;
+        c->rebuild();
+        g->addComponent<DamageReceiver>()->onReceiveDamage.addListener([this, name](const Arg& a) {
+            ASSERT_EQ(a.kind, ArgKind::Int);
+            hits.push_back(a.i);
+            struck.push_back(name);
+        });
+        world.tick(kFrame);
+        return g;
+    }
+
+    World world;
+    GameObject* player = nullptr;
+    AmmoStore* store = nullptr;
+    Shooter* shooter = nullptr;
+    GameObject* gunObject = nullptr;
+    Firearm* gun = nullptr;
+    std::vector<int> hits;
+    std::vector<std::string> struck;
+};
+
+TEST_F(ShooterTest, AShotRaisesTheStruckReceiverWithTheDamageAndFlagsTheShot) {
+    target("zombie", {0, 0, 10});
+    shooter->SetRightWeapon(gunObject);
+    ASSERT_TRUE(shooter->Shoot());
+    EXPECT_EQ(hits, std::vector<int>{25});
+    EXPECT_TRUE(Shooter::shotFired);
+    EXPECT_EQ(gun->ammoCount, 2);
+}
+
+TEST_F(ShooterTest, AShotPastTheRangeOrBesideTheTargetHitsNothing) {
+    target("far", {0, 0, 10});
+    target("aside", {6, 0, 5});
+    shooter->SetRightWeapon(gunObject);
+    gun->range = 9.f;
+    ASSERT_TRUE(shooter->Shoot());
+    EXPECT_TRUE(hits.empty());
+    world.runFrames(10, kFrame);
+    gun->range = 9.6f;  // the near face is at 9.5 m
+    ASSERT_TRUE(shooter->Shoot());
+    EXPECT_EQ(hits.size(), 1u);
+}
+
+TEST_F(ShooterTest, UnarmedTheShooterNeitherFiresNorFlags) {
+    target("zombie", {0, 0, 10});
+    EXPECT_FALSE(shooter->Shoot());
+    EXPECT_TRUE(hits.empty());
+    EXPECT_FALSE(Shooter::shotFired);
+}
+
+TEST_F(ShooterTest, AnObjectWithoutAFirearmLeavesTheHandEmptyWithAWarning) {
+    GameObject* stick = world.createObject("Stick");
+    LogCapture log;
+    shooter->SetRightWeapon(gunObject);
+    shooter->SetRightWeapon(stick);
+    EXPECT_EQ(shooter->rightWeapon(), nullptr);
+    EXPECT_TRUE(log.contains("'Stick' has no Firearm"));
+}
+
+TEST_F(ShooterTest, FireRateHoldsTheNextShotBackUntilItsTimeIsUp) {
+    shooter->SetRightWeapon(gunObject);
+    ASSERT_TRUE(shooter->Shoot());
+    world.runFrames(4, kFrame);  // 0.08 s
+    EXPECT_FALSE(shooter->Shoot());
+    world.runFrames(1, kFrame);  // 0.10 s
+    EXPECT_TRUE(shooter->Shoot());
+}
+
+TEST_F(ShooterTest, AnEmptyMagazineStopsFiringAndAReloadRefillsFromTheStoreAfterItsTime) {
+    store->add("Handgun", 5);
+    shooter->SetRightWeapon(gunObject);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(shooter->Shoot());
+        world.runFrames(5, kFrame);
+    }
+    EXPECT_FALSE(shooter->Shoot());
+    ASSERT_TRUE(shooter->Reload());
+    world.runFrames(49, kFrame);
+    EXPECT_EQ(gun->ammoCount, 0);
+    EXPECT_FALSE(shooter->Shoot());
+    world.runFrames(1, kFrame);
+    EXPECT_EQ(gun->ammoCount, 3);
+    EXPECT_EQ(store->count("Handgun"), 2);
+    shooter->UpdateTotalAmmo();
+    EXPECT_EQ(shooter->currentAmmo, 3);
+    EXPECT_EQ(shooter->totalAmmo, 2);
+}
+
+TEST_F(ShooterTest, AReloadLoadsOnlyWhatTheStoreHolds) {
+    store->add("Handgun", 1);
+    gun->ammoCount = 0;
+    shooter->SetRightWeapon(gunObject);
+    ASSERT_TRUE(shooter->Reload());
+    world.runFrames(51, kFrame);
+    EXPECT_EQ(gun->ammoCount, 1);
+    EXPECT_EQ(store->count("Handgun"), 0);
+    gun->ammoCount = 0;
+    EXPECT_FALSE(shooter->Reload());  // nothing left to load
+}
+
+TEST_F(ShooterTest, TheBulletBoostFiresWithoutDrawingTheMagazine) {
+    shooter->SetRightWeapon(gunObject);
+    shooter->infiniteAmmo = true;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(shooter->Shoot());
+        world.runFrames(5, kFrame);
+    }
+    EXPECT_EQ(gun->ammoCount, 3);
+}
+
+TEST_F(ShooterTest, TheShotgunSpreadsItsPelletsWithinItsCone) {
+    // The wall's edge is just outside the 10 degree cone (tan 10 * 9.5 m = 1.68 m), so a
+    // pellet that misses the wall and the core flew outside the cone.
+    target("wall", {0, 0, 10}, {3.4f, 3.4f, 1});
+    target("core", {0, 0, 9}, {0.5f, 0.5f, 1});
+    gun->pellets = 8;
+    gun->spreadAngle = 10.f;
+    shooter->SetRightWeapon(gunObject);
+    ASSERT_TRUE(shooter->Shoot());
+    EXPECT_EQ(hits.size(), 8u);
+    EXPECT_LT(std::count(struck.begin(), struck.end(), "core"), 8);  // they do spread
+    EXPECT_EQ(gun->ammoCount, 2);  // one shell for the whole spread
+}
+
+TEST_F(ShooterTest, AmmoStoreRefusesNegativeAmountsAndListsNewNames) {
+    LogCapture log;
+    store->add("Shotgun", -4);
+    EXPECT_EQ(store->count("Shotgun"), 0);
+    EXPECT_TRUE(log.contains("refused to add -4 rounds of 'Shotgun'"));
+    store->add("Flare Gun", 2);
+    EXPECT_EQ(store->count("Flare Gun"), 2);
+    EXPECT_EQ(store->take("Flare Gun", 5), 2);
+    EXPECT_EQ(store->count("Unknown"), 0);
+    EXPECT_EQ(store->take("Unknown", 5), 0);
+}
+
+TEST_F(ShooterTest, TheRocketBlastSendsEachColliderInItsRadiusTheBlastOnceAndIsGone) {
+    GameObject* launcherObject = world.createObject("RPG", player->transform());
+    auto* launcher = launcherObject->addComponent<RocketLauncher>();
+    launcher->ammoCount = 1;
+    launcher->rocketSpeed = 50.f;
+    launcher->blastRadius = 3.f;
+    GameObject* wall = target("wall", {0, 0, 10});
+    auto* nearPart = sphere<BodyPartProbe>("near", {2, 0, 9}, 0.5f);
+    auto* farPart = sphere<BodyPartProbe>("far", {6, 0, 9}, 0.5f);
+    world.tick(kFrame);
+
+    shooter->SetRightWeapon(launcherObject);
+    ASSERT_TRUE(shooter->Shoot());
+    EXPECT_TRUE(hits.empty());  // in flight: 10 m at 50 m/s takes 0.2 s
+    world.runFrames(8, kFrame);
+    EXPECT_TRUE(hits.empty());
+    world.runFrames(3, kFrame);
+    EXPECT_EQ(hits, std::vector<int>{100});
+    EXPECT_EQ(nearPart->blasts, std::vector<int>{100});
+    EXPECT_TRUE(farPart->blasts.empty());
+    EXPECT_TRUE(world.findObjectsOfType<Rocket>().empty());
+    EXPECT_NE(wall, nullptr);
+}
+
+TEST_F(ShooterTest, ARocketThatMeetsNothingBurstsAtTheEndOfItsRange) {
+    auto* rocketObject = world.createObject("rocket");
+    auto* rocket = rocketObject->addComponent<Rocket>();
+    rocket->speed = 10.f;
+    rocket->maxDistance = 1.f;
+    world.runFrames(4, kFrame);
+    EXPECT_FALSE(rocket->exploded());
+    world.runFrames(2, kFrame);
+    EXPECT_TRUE(world.findObjectsOfType<Rocket>().empty());
+}
+
+TEST_F(ShooterTest, TheAxeDeliversItsBlowAndAttackerToWhatItMeetsButNotItsWielder) {
+    auto* self = sphere<BodyPartProbe>("Player", {0, 0, 0}, 0.4f, player);
+    GameObject* axeObject = world.createObject("Axe", player->transform());
+    auto* axe = axeObject->addComponent<MeleeWeapon>();
+    axe->owner = player;
+    axe->hitRadius = 1.5f;
+    axe->damage.damageValue = 40;
+    auto* part = sphere<BodyPartProbe>("head", {0, 0, 1}, 0.3f);
+    auto* awayPart = sphere<BodyPartProbe>("away", {0, 0, 5}, 0.3f);
+    world.tick(kFrame);
+
+    EXPECT_EQ(axe->Swing(), 1);
+    EXPECT_EQ(part->blows, std::vector<int>{40});
+    EXPECT_EQ(part->attackers, std::vector<std::string>{"Player"});
+    EXPECT_EQ(axe->damage.sender.get(), player->transform());
+    EXPECT_TRUE(awayPart->blows.empty());
+    EXPECT_TRUE(self->blows.empty());
+}
+
+}  // namespace
