@@ -5,6 +5,8 @@
 #include "inventory/slots.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
+#include "platform/input/Input.h"
+#include "platform/packages/character/AmmoStore.h"
 #include "platform/packages/character/PlayerCharacter.h"
 #include "platform/render/CameraBlur.h"
 
@@ -65,6 +67,13 @@ void Manager::start() {
 
 void Manager::update() {
     if (slots* cell = cellOf(selectedSlot); cell && cell->Empty) emptySlot = true;
+    if (!inventoryOpen) {
+        auto* input = world().findService<platform::Input>();
+        if (input && input->getButtonDown("Inventary")) {
+            OpenInventory();
+            if (platform::AudioSource* a = myAudio.get()) a->Play();
+        }
+    }
     if (const char* label = itemClassLabel(selectedSlotType)) slotType = label;
 }
 
@@ -263,10 +272,20 @@ void Manager::useMedikit(slots& cell) {
 }
 
 void Manager::useAmmo(slots& cell, const char* weaponName) {
-    // The character package has no ammunition store yet: the rounds stay in their cell rather
-    // than vanish.
-    platform::logWarning("inventory cell '", cell.gameObject()->name(), "': no ammunition store for '", weaponName,
-                         "' in the scene; the ammunition stays in the inventory");
+    auto* store = world().findObjectOfType<platform::AmmoStore>();
+    if (!store) {
+        // Without a store the rounds stay in their cell rather than vanish.
+        platform::logWarning("inventory cell '", cell.gameObject()->name(), "': no ammunition store for '", weaponName,
+                             "' in the scene; the ammunition stays in the inventory");
+        return;
+    }
+    store->add(weaponName, cell.AmmosQuantity);
+    // The shooter on the player shows the new totals.
+    if (GameObject* player = Player.get()) player->sendMessage("UpdateTotalAmmo");
+    cell.ResetSlot();
+    playOnce(pick);
+    CloseInventory();
+    ++freeSlots;
 }
 
 // The equip buttons of the player's weapon inventory are entry points registered by name.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/packages/character/AmmoStore.h"
 #include "tests/inventory/InventoryWorld.h"
 
 namespace {
@@ -162,6 +164,29 @@ TEST_F(ManagerTest, AmmunitionWithoutAStoreStaysInItsCell) {
     EXPECT_TRUE(log.contains("no ammunition store for 'Assault Rifle'", platform::LogLevel::Warning));
     EXPECT_FALSE(bag(0).Empty);
     EXPECT_EQ(manager->freeSlots, 2);
+}
+
+TEST_F(ManagerTest, AmmunitionGoesToTheStoreAndFreesItsCell) {
+    auto* store = world.createObject("ammo")->addComponent<platform::AmmoStore>();
+    const int before = store->count("Shotgun");
+    fill(bag(0), ItemClass::ShotGunAmmo, "shells");
+    bag(0).AmmosQuantity = 8;
+    manager->freeSlots = 2;
+    select(bag(0));
+    manager->OpenInventory();
+    manager->UseItem();
+    EXPECT_EQ(store->count("Shotgun"), before + 8);
+    EXPECT_TRUE(bag(0).Empty);
+    EXPECT_EQ(manager->freeSlots, 3);
+}
+
+TEST_F(ManagerTest, TheInventaryButtonOpensThePanel) {
+    auto& input = world.service<platform::Input>();
+    world.tick(0.02f);
+    EXPECT_FALSE(gloam::Manager::inventoryOpen);
+    input.pressButton("Inventary", 1);
+    world.tick(0.02f);
+    EXPECT_TRUE(gloam::Manager::inventoryOpen);
 }
 
 TEST_F(ManagerTest, DoorKeyWithoutADoorIsReported) {
