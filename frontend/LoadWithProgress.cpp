@@ -24,7 +24,7 @@ Routine LoadWithProgress::run(Component& owner, int buildIndex, Options options,
         const float progress = ao->progress();
         if (Slider* bar = options.bar.get()) bar->setValue(progress);
         if (progress == AsyncSceneLoad::kParsed) ao->allowSceneActivation = true;
-        logInfo(progress);
+        if (options.logProgress) logInfo(progress);
         co_await NextFrame{};
     }
 }

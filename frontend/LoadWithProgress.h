@@ -23,6 +23,7 @@ public:
     struct Options {
         platform::Ref<platform::Slider> bar;  // may be empty: only the activation rule applies
         bool announce = false;                // writes "async" when the load starts (the menu's copy)
+        bool logProgress = true;              // writes the progress to the log each frame
     };
 
     // Start it on the component that owns the load; `ao` (a member of the owner) receives the
