@@ -1,6 +1,9 @@
-// gloam: the game's executable. Until the window and renderer exist it runs a world headless for
-// a number of frames with a fixed frame time, starting from a scene of the build order; that is
-// also what CI and the smoke runs build on. `gloam validate` checks the content data.
+// gloam: the game's executable. It plays in a window, draws offscreen for screenshots, or runs a
+// world headless for a number of frames with a fixed frame time, starting from a scene of the
+// build order; the headless run is what CI and the smoke runs build on. `gloam validate` checks
+// the content data.
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/app/Application.h"
+#include "platform/app/window/WindowOptions.h"
+#include "platform/app/window/WindowRunner.h"
+#include "platform/audio/AudioService.h"
+#include "platform/input/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
@@ -27,6 +35,7 @@ struct Options {
     std::string scene;    // name or build index; empty: the main menu (index 0)
     std::string content;  // empty: found from the executable's folder
     std::string prefs;    // the preferences store's file; empty: its default place
+    platform::WindowOptions window;
 };
 
 void usage() {
@@ -42,6 +51,7 @@ void usage() {
                  "  --prefs P    preferences file\n"
                  "  validate     check scenes, templates and build.json (default: all of content/);\n"
                  "               prints one line per problem, exit status 0 only when there is none\n");
+    std::fputs(platform::windowUsage(), stderr);
 }
 
 std::string executablePath(const char* argv0) {
@@ -85,6 +95,9 @@ bool parse(int argc, char** argv, Options& o) {
             const char* v = value(argv[i]);
             if (!v) return false;
             (a == "--scene" ? o.scene : a == "--content" ? o.content : o.prefs) = v;
+        } else if (const auto flag = platform::parseWindowFlag(argc, argv, i, o.window);
+                   flag != platform::WindowFlag::NotMine) {
+            if (flag == platform::WindowFlag::Bad) return false;
         } else if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);
@@ -142,11 +155,34 @@ void openUserFiles(const Options& o) {
         platform::logError("the preferences store ", prefs, " could not be opened; this run keeps settings in memory");
 }
 
+// A visible window plays with the sound device; offscreen runs stay silent and headless.
+void prepareWindow(const Options& o) {
+    if (!o.headless && !o.window.offscreen) platform::AudioService::setUseDevice(true);
+}
+
+int runWindowed(platform::World& world, const Options& o, const std::string& started) {
+    if (!o.window.offscreen) world.service<platform::Application>().setHeadless(false);
+    platform::WindowRunner runner(o.window);
+    if (!runner.open(world)) return 1;
+    // Keyboard, mouse, touches and game controllers reach the game through the input layer,
+    // which also hands touches and the mouse to the interface.
+    auto& input = world.service<platform::Input>();
+    runner.setRoutesPointer(false);
+    if (!o.window.offscreen && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        platform::logWarning("game controllers are not available (", SDL_GetError(), "); keyboard and mouse still work");
+    runner.addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
+    const int status = runner.run(world, o.frames, o.dt);
+    std::printf("gloam: ran %lld frames %s from %s; game time %.3f s\n", static_cast<long long>(world.time().frameCount()),
+                o.window.offscreen ? "offscreen" : "in a window", started.c_str(), world.time().time());
+    return status;
+}
+
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "validate") return validate(argc, argv);
     Options o;
     if (!parse(argc, argv, o)) return 2;
     openUserFiles(o);
+    prepareWindow(o);
     platform::World world(o.seed);
     const auto root = platform::ContentRoots::locate(o.content, executablePath(argv[0]));
     std::string started = "an empty world";
@@ -163,6 +199,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gloam: no content folder found%s%s\n", o.content.empty() ? "" : " at ", o.content.c_str());
         return 2;
     }
+    if (!o.headless) return runWindowed(world, o, started);
     world.runFrames(o.frames, o.dt);
     std::printf("gloam: ran %d frames of %.4f s headless from %s; game time %.3f s, %zu objects\n", o.frames, o.dt,
                 started.c_str(), world.time().time(), world.objects().size());

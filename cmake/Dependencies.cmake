@@ -23,3 +23,9 @@ add_library(recast INTERFACE)
 target_include_directories(recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(recast INTERFACE ${RECAST_DetourTileCache_LIBRARY} ${RECAST_DetourCrowd_LIBRARY}
   ${RECAST_Detour_LIBRARY} ${RECAST_Recast_LIBRARY})
+
+# The renderer: GL through libepoxy (desktop GL and EGL offscreen), FreeType for texts, and
+# stb for PNG files (Debian's libstb holds the implementations).
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+find_package(Freetype REQUIRED)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

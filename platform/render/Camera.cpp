@@ -1,6 +1,9 @@
 #include "platform/render/Camera.h"
 
+#include <cmath>
+
 #include "platform/core/Registration.h"
+#include "platform/core/Transform.h"
 #include "platform/render/EnabledComponents.h"
 
 namespace platform {
@@ -22,6 +25,21 @@ Camera* Camera::main(const World& world) {
         if (camera && camera->gameObject()->compareTag("MainCamera")) return camera;
     }
     return nullptr;
+}
+
+CameraRay Camera::screenPointToRay(const glm::vec2& screenPoint, const glm::vec2& screenSize) const {
+    const Transform& t = *transform();
+    glm::vec2 ndc(0.f);
+    float aspect = 1.f;
+    if (screenSize.x > 0.f && screenSize.y > 0.f) {
+        ndc = screenPoint / screenSize * 2.f - 1.f;
+        aspect = screenSize.x / screenSize.y;
+    }
+    const float tanY = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const glm::vec3 through = t.forward() + t.right() * (ndc.x * tanY * aspect) + t.up() * (ndc.y * tanY);
+    const glm::vec3 direction = glm::normalize(through);
+    // Along `through` the near plane lies nearClipPlane ahead in view depth.
+    return {t.position() + through * nearClipPlane, direction};
 }
 
 void Camera::onEnable() { world().service<EnabledComponents<Camera>>().add(*this); }

@@ -1,8 +1,11 @@
-// Camera::main: the enabled camera on an active object tagged "MainCamera".
+// Camera::main: the enabled camera on an active object tagged "MainCamera"; screen points to rays.
 
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 
@@ -44,6 +47,50 @@ TEST(CameraTest, MainIsTheEnabledTaggedCameraOnAnActiveObject) {
     EXPECT_EQ(Camera::main(world), player) << "a destroyed object stays until the end of the frame";
     world.tick(0.02f);
     EXPECT_EQ(Camera::main(world), nullptr);
+}
+
+
+// A 90-degree camera on a 200 x 100 screen: the edges lie at tan 45 = 1 vertically and 2
+// horizontally, which makes the expected directions easy to write down.
+TEST(CameraTest, ScreenPointToRayGoesThroughThePointInTheCameraFrame) {
+    World world;
+    Camera* camera = addCamera(world, "eye", "MainCamera");
+    camera->fieldOfView = 90.f;
+    camera->nearClipPlane = 0.5f;
+    camera->transform()->setPosition({0.f, 1.f, 0.f});
+    const glm::vec2 screen(200.f, 100.f);
+
+    struct Case {
+        glm::vec2 point;
+        glm::vec3 through;
+    };
+    const Case cases[] = {
+        {{100.f, 50.f}, {0.f, 0.f, 1.f}},   // centre: straight ahead
+        {{200.f, 50.f}, {2.f, 0.f, 1.f}},   // right edge
+        {{0.f, 50.f}, {-2.f, 0.f, 1.f}},    // left edge
+        {{100.f, 100.f}, {0.f, 1.f, 1.f}},  // top edge (y up)
+        {{100.f, 0.f}, {0.f, -1.f, 1.f}},   // bottom edge
+    };
+    for (const Case& c : cases) {
+        const CameraRay ray = camera->screenPointToRay(c.point, screen);
+        const glm::vec3 want = glm::normalize(c.through);
+        EXPECT_NEAR(ray.direction.x, want.x, 1e-5f) << c.point.x << "," << c.point.y;
+        EXPECT_NEAR(ray.direction.y, want.y, 1e-5f) << c.point.x << "," << c.point.y;
+        EXPECT_NEAR(ray.direction.z, want.z, 1e-5f) << c.point.x << "," << c.point.y;
+        // The ray starts on the near plane, half a metre ahead in view depth.
+        EXPECT_NEAR(ray.origin.z, 0.5f, 1e-5f);
+    }
+
+    // Turned a quarter right, straight ahead is +x.
+    camera->transform()->setEulerAngles({0.f, 90.f, 0.f});
+    const CameraRay turned = camera->screenPointToRay({100.f, 50.f}, screen);
+    EXPECT_NEAR(turned.direction.x, 1.f, 1e-5f);
+    EXPECT_NEAR(turned.direction.z, 0.f, 1e-5f);
+    EXPECT_NEAR(turned.origin.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(turned.origin.y, 1.f, 1e-5f);
+
+    const CameraRay empty = camera->screenPointToRay({10.f, 10.f}, {0.f, 0.f});
+    EXPECT_NEAR(empty.direction.x, 1.f, 1e-5f) << "no screen: along the view";
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "platform/app/window/PointerBridge.h"
+
+#include "platform/ui/EventSystem.h"
+
+namespace platform {
+
+glm::vec2 PointerBridge::toPixels(int x, int y, const glm::vec2& window, const glm::vec2& pixels) const {
+    const glm::vec2 scale = window.x > 0 && window.y > 0 ? pixels / window : glm::vec2(1.f);
+    // Pixel centres, with y counted up from the bottom row.
+    return {(float(x) + 0.5f) * scale.x, pixels.y - (float(y) + 0.5f) * scale.y};
+}
+
+void PointerBridge::handle(const SDL_Event& event, EventSystem& events, const glm::vec2& window,
+                           const glm::vec2& pixels) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button != SDL_BUTTON_LEFT) return;
+            last_ = toPixels(event.button.x, event.button.y, window, pixels);
+            down_ = true;
+            events.pointerDown(0, last_);
+            break;
+        case SDL_MOUSEMOTION:
+            if (!down_) return;
+            last_ = toPixels(event.motion.x, event.motion.y, window, pixels);
+            events.pointerMove(0, last_);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT || !down_) return;
+            last_ = toPixels(event.button.x, event.button.y, window, pixels);
+            down_ = false;
+            events.pointerUp(0, last_);
+            break;
+        default: break;
+    }
+}
+
+void PointerBridge::release(EventSystem& events) {
+    if (!down_) return;
+    down_ = false;
+    events.pointerUp(0, last_);
+}
+
+}  // namespace platform
