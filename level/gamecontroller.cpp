@@ -3,6 +3,7 @@
 #include "frontend/AdditiveScene.h"
 #include "frontend/LoadWithProgress.h"
 #include "frontend/NativeReviewRequest.h"
+#include "level/ComponentByName.h"
 #include "level/TimeLabel.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
@@ -206,6 +207,7 @@ void gamecontroller::PauseMenuButton(int code) {
             setActive(controllsPanel, true);
             setAllActive(controllMenuButtonsOff, false);
             setAllActive(ObjectsToOff, true);
+            for (const Ref<GameObject>& control : dragUiButtons) setDraggable(control.get(), true);
             setAllActive(dragUiButtons, true);
             break;
         default: break;
@@ -214,11 +216,26 @@ void gamecontroller::PauseMenuButton(int code) {
 
 void gamecontroller::ControllsButton(int code) {
     buttonClick();
+    if (code == 0) {
+        for (const Ref<GameObject>& control : dragUiButtons)
+            if (GameObject* g = control.get()) g->sendMessage("RestoreToDefault");
+        return;
+    }
     if (code != 1) return;
     setActive(pauseMenuPanel, true);
     setActive(controllsPanel, false);
     setAllActive(controllMenuButtonsOff, true);
     setAllActive(ObjectsToOff, false);
+    for (const Ref<GameObject>& control : dragUiButtons) setDraggable(control.get(), false);
+}
+
+// The drag handle and the on-screen button are reached by type name: the level does not link
+// the world interaction folder, and a control without a button is still draggable.
+void gamecontroller::setDraggable(GameObject* control, bool draggable) {
+    if (!control) return;
+    if (Component* drag = componentNamed(*control, "DragUi")) drag->setEnabled(draggable);
+    else logWarning("gamecontroller: draggable control '", control->name(), "' has no DragUi; it cannot be moved");
+    if (Component* button = componentNamed(*control, "InputButton")) button->setEnabled(!draggable);
 }
 
 // ---------------------------------------------------------------- game over
@@ -315,9 +332,13 @@ void gamecontroller::OpenDoor() {
     if (GameObject* door = Door.get()) door->sendMessage("OpenOnButton");
 }
 
-// Interaction buttons, the weapon inventory and the camera swap answer these once they exist as
-// components; until then the buttons do nothing.
-void gamecontroller::Interact() {}
+// An objective trigger registered the interaction in reach in touchButton.
+void gamecontroller::Interact() {
+    if (GameObject* button = touchButton.get()) button->sendMessage("buttonPress");
+}
+
+// The weapon inventory and the camera swap answer these once they exist as components; until
+// then the buttons do nothing.
 void gamecontroller::ChangeWeapon() {}
 void gamecontroller::camChange() {}
 

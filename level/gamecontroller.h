@@ -112,6 +112,7 @@ private:
     void setAudioPaused(bool paused);
     void resumeAudioUnlessMuted();
     static void setAllActive(const std::vector<platform::Ref<platform::GameObject>>& objects, bool active);
+    static void setDraggable(platform::GameObject* control, bool draggable);
     platform::Routine fadeErrorLine();
 
     std::shared_ptr<platform::AsyncSceneLoad> ao_;
