@@ -312,6 +312,17 @@ LEVELS = {
 }
 
 
+FLOOR = "#2b2a28"
+WALL = "#4a4640"
+# Keeps the player on the 40 x 40 floor.
+BOUNDARY = [("Boundary North", [0, 2, 20.2], [40.8, 4, 0.4]), ("Boundary South", [0, 2, -20.2], [40.8, 4, 0.4]),
+            ("Boundary East", [20.2, 2, 0], [0.4, 4, 40]), ("Boundary West", [-20.2, 2, 0], [0.4, 4, 40])]
+
+
+def solid(colour):
+    return [comp("MeshRenderer", mesh="Box", material={"color": colour}), comp("BoxCollider")]
+
+
 def level(n):
     plan = LEVELS[n]
     s = Scene("Level%d" % n)
@@ -324,7 +335,11 @@ def level(n):
                                              ambientLight="#0c0e14")])
     player = s.add("Player", tag="Player", position=plan["start"],
                    components=[comp("CharacterController"),
-                               comp("PlayerCharacter", onDead=[call(gc, "gamecontroller", "GameOverOnDeath")])])
+                               comp("PlayerCharacter", onDead=[call(gc, "gamecontroller", "GameOverOnDeath")]),
+                               comp("SimpleWalker", cameraTarget=camera)])
+    # The capsule drawn at the controller's size (radius 0.4, height 1.8).
+    s.add("Player Body", player, scale=[0.8, 0.9, 0.8],
+          components=[comp("MeshRenderer", mesh="Capsule", material={"color": "#5a6270"})])
     fps = s.add("FPS Camera", player, position=[0, 0.7, 0], components=[comp("Camera", farClipPlane=1000, depth=1)])
     s.add("Flashlight", fps, components=[comp("Light", type="Spot", color="#fff2d8", intensity=2, range=18,
                                               spotAngle=45)])
@@ -419,15 +434,20 @@ def level_content(n):
     plan = LEVELS[n]
     s = Scene("Level%dContent" % n)
     link = s.add("Level Link", components=[comp("LevelLink")])
-    s.add("Floor", position=[0, -0.5, 0], components=[comp("BoxCollider", size=[40, 1, 40])])
-    for name, pos, size in plan["walls"]:
-        s.add(name, position=pos, components=[comp("BoxCollider", size=size)])
+    # Boxes are scaled to size so the drawn unit cube and the unit collider match.
+    s.add("Floor", position=[0, -0.5, 0], scale=[40, 1, 40], components=solid(FLOOR))
+    for name, pos, size in plan["walls"] + BOUNDARY:
+        s.add(name, position=pos, scale=size, components=solid(WALL))
     s.add("Clear Zone", position=plan["clear"],
           components=[comp("BoxCollider", isTrigger=True, size=[3, 3, 3]),
                       comp("LevelClearZone", onPlayerEnter=[call(link, "LevelLink", "LevelClear")])])
+    s.add("Content Settings", components=[comp("RenderSettings", fog=True, fogColor="#07080c", fogDensity=0.045,
+                                               ambientLight="#0c0e14")])
     s.add("Moon", rotation=[50, 20, 0], components=[comp("Light", type="Directional", color="#6f7fa8",
                                                          intensity=0.15)])
     glow = s.add("Glow Lamp", position=[2, 3, 0], components=[comp("Light", color="#ff6a2a", intensity=0.8, range=8)])
+    s.add("Entry Lamp", position=[plan["start"][0], 3, plan["start"][2] + 3],
+          components=[comp("Light", type="Point", color="#c8d0ff", intensity=0.6, range=7)])
     probe = s.add("Exit Probe", position=plan["clear"], components=[comp("ReflectionProbe", resolution=64),
                                                                      comp("ReflectionUpdate")])
     s.add("Glow Reflection", glow, components=[comp("Reflection", ReflectionProbe=probe)])
