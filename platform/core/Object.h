@@ -14,6 +14,10 @@ struct Handle {
     std::uint32_t slot = 0;  // 0 is never handed out: a default Handle is null
     std::uint32_t generation = 0;
     bool operator==(const Handle&) const = default;
+
+    // The handle as one number (services that keep ids of their own store it as a user id).
+    std::uint64_t key() const { return (std::uint64_t(generation) << 32) | slot; }
+    static Handle fromKey(std::uint64_t k) { return {std::uint32_t(k & 0xffffffffu), std::uint32_t(k >> 32)}; }
 };
 
 class Object {

@@ -9,7 +9,7 @@
 namespace platform {
 namespace {
 
-std::uint64_t key(Handle h) { return (std::uint64_t(h.generation) << 32) | h.slot; }
+std::uint64_t key(Handle h) { return h.key(); }
 
 constexpr std::uint32_t kListHooks[3] = {HookFixedUpdate, HookUpdate, HookLateUpdate};
 

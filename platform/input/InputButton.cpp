@@ -8,10 +8,7 @@ namespace platform {
 
 GLOAM_COMPONENT(InputButton, Component) { t.field("buttonName", &InputButton::buttonName); }
 
-std::uint64_t InputButton::holder() const {
-    const Handle h = handle();
-    return (std::uint64_t(h.generation) << 32) | h.slot;
-}
+std::uint64_t InputButton::holder() const { return handle().key(); }
 
 void InputButton::onPointerDown(const PointerEvent& event) {
     if (pressed_) return;

@@ -24,7 +24,7 @@ void CharacterController::createBody(PhysicsService& physics) {
     d.slopeLimit = slopeLimit;
     d.skinWidth = skinWidth;
     d.layer = gameObject()->layer();
-    d.userId = (std::uint64_t(handle().generation) << 32) | handle().slot;
+    d.userId = handle().key();
     mover_ = std::make_unique<CharacterMover>(physics.bodies(), d, transform()->position());
     body_ = mover_->body();
 }

@@ -26,7 +26,6 @@ GLOAM_COMPONENT(MeshCollider, Collider) {
 }
 
 namespace {
-std::uint64_t userIdOf(const Object& o) { return (std::uint64_t(o.handle().generation) << 32) | o.handle().slot; }
 float maxAbs(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 }  // namespace
 
@@ -39,7 +38,7 @@ void Collider::createBody(PhysicsService& physics) {
     d.rotation = transform()->rotation();
     d.layer = gameObject()->layer();
     d.trigger = isTrigger;
-    d.userId = userIdOf(*this);
+    d.userId = handle().key();
     if (const Rigidbody* rb = attachedRigidbody(); rb && rb->enabled()) {
         d.kind = rb->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
         d.mass = rb->mass;

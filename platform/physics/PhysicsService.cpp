@@ -19,8 +19,7 @@ void PhysicsService::shutdown(World&) {
 int PhysicsService::nameToLayer(std::string_view name) const { return physics_.layers().find(name); }
 
 Collider* PhysicsService::colliderOf(std::uint64_t userId) {
-    const Handle h{std::uint32_t(userId & 0xffffffffu), std::uint32_t(userId >> 32)};
-    return dynamic_cast<Collider*>(Object::resolve(h));
+    return dynamic_cast<Collider*>(Object::resolve(Handle::fromKey(userId)));
 }
 
 void PhysicsService::add(Collider& c) {

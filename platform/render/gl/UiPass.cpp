@@ -15,10 +15,7 @@
 namespace platform {
 namespace {
 
-std::uint64_t keyOf(const Object& o) {
-    const Handle h = o.handle();
-    return (std::uint64_t(h.generation) << 32) | h.slot;
-}
+std::uint64_t keyOf(const Object& o) { return o.handle().key(); }
 
 UiRect scaled(const UiRect& r, float s) { return {r.min * s, r.size * s}; }
 
