@@ -1,0 +1,1 @@
+"""Pieces of the generated scenes: see tools/make_scenes.py."""

@@ -1,0 +1,135 @@
+"""The scene writer and the small helpers every generated scene uses."""
+
+import json
+import os
+
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+CLICK = "audio/click.wav"
+FLAGS = {"en": "English", "ch": "Chinese", "jb": "Japanese", "Fr": "French", "Ger": "German",
+         "Itl": "Italian", "Br": "Portuguese"}
+LANGUAGES = ["English", "Chinese", "Japanese", "French", "German", "Italian", "Portuguese"]
+
+PANEL = "#05060acc"
+BUTTON = "#2a2d36"
+MARKER = "#c8a23c"
+WHITE = "#e8e8e8"
+
+
+def call(target, component, method, argument=None):
+    c = {"target": target, "component": component, "method": method}
+    if argument is not None:
+        kind = {bool: "bool", int: "int", float: "float", str: "string"}[type(argument)]
+        c["argument"] = {kind: argument}
+    return c
+
+
+def comp(type_name, **fields):
+    c = {"type": type_name}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+class Scene:
+    """Objects of one scene file, numbered in the order they are added."""
+
+    def __init__(self, name):
+        self.name = name
+        self.objects = []
+
+    def add(self, name, parent=None, components=(), tag=None, active=True, position=None, rotation=None,
+            scale=None):
+        oid = len(self.objects) + 1
+        o = {"id": oid, "name": name}
+        if tag:
+            o["tag"] = tag
+        if not active:
+            o["active"] = False
+        if parent is not None:
+            o["parent"] = parent
+        t = {}
+        if position is not None:
+            t["position"] = position
+        if rotation is not None:
+            t["rotation"] = rotation
+        if scale is not None:
+            t["scale"] = scale
+        if t:
+            o["transform"] = t
+        o["components"] = list(components)
+        self.objects.append(o)
+        return oid
+
+    def component(self, oid, component):
+        self.objects[oid - 1]["components"].append(component)
+
+    def field(self, oid, type_name, name, value):
+        for c in self.objects[oid - 1]["components"]:
+            if c["type"] == type_name:
+                c.setdefault("fields", {})[name] = value
+                return
+        raise KeyError(type_name)
+
+    # ---- interface pieces
+
+    def canvas(self, name, sort=0, active=True):
+        return self.add(name, components=[comp("RectTransform"), comp("Canvas", sortOrder=sort)], active=active)
+
+    def rect(self, at=(0, 0), size=(320, 90), stretch=False):
+        if stretch:
+            return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
+        return comp("RectTransform", anchoredPosition=list(at), sizeDelta=list(size))
+
+    def panel(self, name, parent, active=False, colour=PANEL):
+        return self.add(name, parent, [self.rect(stretch=True), comp("Image", color=colour)], active=active)
+
+    def group(self, name, parent, active=True):
+        return self.add(name, parent, [self.rect(stretch=True)], active=active)
+
+    def label(self, name, parent, text, at=(0, 0), size=(600, 80), font_size=36, stretch=False):
+        return self.add(name, parent, [self.rect(at, size, stretch),
+                                       comp("Text", text=text, fontSize=font_size, alignment="MiddleCenter",
+                                            color=WHITE)])
+
+    def image(self, name, parent, at=(0, 0), size=(80, 80), colour=MARKER, active=True, **fields):
+        return self.add(name, parent, [self.rect(at, size), comp("Image", color=colour, **fields)], active=active)
+
+    def button(self, name, parent, text, calls, at=(0, 0), size=(320, 90), active=True):
+        oid = self.add(name, parent, [self.rect(at, size), comp("Image", color=BUTTON), comp("Button", onClick=calls)],
+                       active=active)
+        self.label(name + " Label", oid, text, stretch=True, font_size=30)
+        return oid
+
+    def marker(self, name, button, active=False):
+        """A check mark at the right end of a button: shown while its choice is on."""
+        return self.image(name, button, at=(130, 0), size=(40, 40), active=active)
+
+    def slider(self, name, parent, at, size=(600, 40), active=True, calls=None):
+        oid = self.add(name, parent, [self.rect(at, size), comp("Image", color=BUTTON)], active=active)
+        fill = self.add(name + " Fill", oid, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1],
+                                                   sizeDelta=[0, 0]),
+                                              comp("Image", color=MARKER)])
+        fields = {"fillRect": fill}
+        if calls:
+            fields["onValueChanged"] = calls
+        self.component(oid, comp("Slider", **fields))
+        return oid
+
+    def write(self):
+        path = os.path.join(CONTENT, "scenes", self.name + ".json")
+        lines = ['{ "format": 1,', '  "objects": [']
+        for i, o in enumerate(self.objects):
+            head = {k: v for k, v in o.items() if k != "components"}
+            text = "    " + dumps(head)[:-1]
+            comps = o["components"]
+            if comps:
+                text += ',\n      "components": [\n' + ",\n".join("        " + dumps(c) for c in comps) + " ]"
+            text += " }" + ("," if i + 1 < len(self.objects) else "")
+            lines.append(text)
+        lines.append("  ] }")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+
+
+def dumps(value):
+    return json.dumps(value, ensure_ascii=False, separators=(", ", ": "))

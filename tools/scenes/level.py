@@ -1,0 +1,156 @@
+"""A level scene (controller, cameras, player, HUD and panels) and the generic content scene."""
+
+from scenes import house, player as player_rig
+from scenes.base import CLICK, WHITE, Scene, call, comp
+from scenes.widgets import effects_volume, flag_fields, language_panel, loading_screen, settings_widgets
+
+
+LEVELS = {
+    2: {"title": "THE HOUSE", "start": [0, 1, -12], "clear": [0, 1, 14], "isLevel3": False,
+        "walls": [("Hall Wall Left", [-6, 2, 0], [0.4, 4, 30]), ("Hall Wall Right", [6, 2, 0], [0.4, 4, 30])]},
+    3: {"title": "THE GRAVEYARD", "start": [-10, 1, -10], "clear": [12, 1, 12], "isLevel3": True,
+        "walls": [("Cemetery Fence North", [0, 1, 18], [36, 2, 0.3]), ("Crypt", [4, 2, 2], [4, 4, 6])]},
+    4: {"title": "THE WAREHOUSE", "start": [0, 1, -14], "clear": [-12, 1, 14], "isLevel3": False,
+        "walls": [("Shelf Row A", [-4, 2, 0], [1, 4, 20]), ("Shelf Row B", [4, 2, 0], [1, 4, 20])]},
+    5: {"title": "THE FINAL", "start": [0, 1, -16], "clear": [0, 1, 18], "isLevel3": False,
+        "walls": [("Gate Left", [-3, 2.5, 12], [2, 5, 2]), ("Gate Right", [3, 2.5, 12], [2, 5, 2])]},
+}
+
+
+FLOOR = "#2b2a28"
+WALL = "#4a4640"
+# Keeps the player on the 40 x 40 floor.
+BOUNDARY = [("Boundary North", [0, 2, 20.2], [40.8, 4, 0.4]), ("Boundary South", [0, 2, -20.2], [40.8, 4, 0.4]),
+            ("Boundary East", [20.2, 2, 0], [0.4, 4, 40]), ("Boundary West", [-20.2, 2, 0], [0.4, 4, 40])]
+
+
+def solid(colour):
+    return [comp("MeshRenderer", mesh="Box", material={"color": colour}), comp("BoxCollider")]
+
+
+def level(n):
+    plan = LEVELS[n]
+    s = Scene("Level%d" % n)
+    gc = s.add("Game Controller", components=[comp("gamecontroller"), comp("AudioSource", clip=CLICK)])
+    camera = s.add("Main Camera", tag="MainCamera", position=[0, 6, -20], rotation=[20, 0, 0],
+                   components=[comp("Camera", farClipPlane=1000), comp("PostProcessLayer")])
+    volume = effects_volume(s)
+    probe = s.add("Reflection Probe", position=[0, 2, 0], components=[comp("ReflectionProbe")])
+    s.add("Level Settings", components=[comp("RenderSettings", fog=True, fogColor="#07080c", fogDensity=0.045,
+                                             ambientLight="#0c0e14")])
+    rig = player_rig.player(s, gc, camera, plan["start"])
+    player, fps = rig["player"], rig["fps"]
+
+    aim = s.canvas("Aim Canvas", sort=1, active=False)
+    s.image("Crosshair", aim, size=(12, 12), colour=WHITE)
+
+    hud = s.canvas("HUD Canvas", active=False)
+    pause_button = s.button("Pause Button", hud, "II", [call(gc, "gamecontroller", "pause")], at=(880, 460),
+                            size=(100, 100))
+    controls = {
+        "Joystick": s.image("Joystick", hud, at=(-700, -320), size=(260, 260), colour="#ffffff33"),
+        "Fire Button": s.image("Fire Button", hud, at=(760, -320), size=(180, 180), colour="#c0303066"),
+        "Weapon Button": s.button("Weapon Button", hud, "WEAPON", [call(gc, "gamecontroller", "ChangeWeapon")],
+                                  at=(760, -100), size=(160, 90)),
+        "Interact Button": s.button("Interact Button", hud, "USE", [call(gc, "gamecontroller", "Interact")],
+                                    at=(540, -320), size=(160, 90)),
+        "Door Button": s.button("Door Button", hud, "DOOR", [call(gc, "gamecontroller", "OpenDoor")],
+                                at=(540, -200), size=(160, 90)),
+        "Camera Button": s.button("Camera Button", hud, "VIEW", [call(gc, "gamecontroller", "camChange")],
+                                  at=(760, 120), size=(160, 90)),
+    }
+    health = s.image("Health Bar", hud, at=(-640, 460), size=(500, 30), colour="#8a1a1a", type="Filled",
+                     fillMethod="Horizontal")
+    timer = s.label("Timer", hud, "time 00:00", at=(0, 470), size=(400, 60), font_size=34)
+    s.label("Level Title", hud, plan["title"], at=(0, 400), size=(800, 60), font_size=28)
+
+    ui = s.canvas("Panels Canvas", sort=10)
+    pause = s.panel("Pause Menu", ui)
+    settings = s.panel("Settings Panel", ui)
+    languages = language_panel(s, ui, "Language Panel")
+    layout = s.panel("Controls Panel", ui, colour="#00000055")
+    game_over = s.panel("Game Over Panel", ui)
+    clear = s.panel("Level Clear Panel", ui)
+    no_video = s.panel("No Video Panel", ui)
+
+    s.label("Pause Title", pause, "PAUSED", at=(0, 400), font_size=64)
+    for i, (name, text) in enumerate([("Resume", "RESUME"), ("Restart", "RESTART"), ("Main Menu", "MAIN MENU"),
+                                      ("Settings", "SETTINGS"), ("Controls", "CONTROLS")]):
+        s.button("Pause " + name, pause, text, [call(gc, "gamecontroller", "PauseMenuButton", i)],
+                 at=(0, 240 - 120 * i))
+
+    marker_fields = settings_widgets(s, settings, gc, "gamecontroller", 4, "PotatoMobile")
+    slider = s.slider("Sensitivity Slider", settings, at=(440, -120), size=(400, 40),
+                      calls=[call(gc, "gamecontroller", "SliderButton")])
+    s.button("Post Processing", settings, "EFFECTS", [call(gc, "gamecontroller", "PostProcesson")], at=(440, -230))
+    flags = flag_fields(s, settings, at=(-800, -380))
+    s.button("Settings Language", settings, "LANGUAGE", [call(languages, "GameObject", "setActive", True)],
+             at=(-440, -380))
+    s.button("Settings Close", settings, "CLOSE", [call(settings, "GameObject", "setActive", False),
+                                                   call(pause, "GameObject", "setActive", True)], at=(0, -380))
+
+    s.label("Controls Title", layout, "DRAG THE CONTROLS", at=(0, 300), font_size=44)
+    s.button("Controls Reset", layout, "RESET", [call(gc, "gamecontroller", "ControllsButton", 0)], at=(-200, 180))
+    s.button("Controls Done", layout, "DONE", [call(gc, "gamecontroller", "ControllsButton", 1)], at=(200, 180))
+
+    s.label("Game Over Title", game_over, "YOU DIED", at=(0, 300), font_size=72)
+    s.button("Retry", game_over, "RETRY", [call(gc, "gamecontroller", "GameOverbutton", 1)], at=(0, 60))
+    s.button("Game Over Main Menu", game_over, "MAIN MENU", [call(gc, "gamecontroller", "GameOverbutton", 2)],
+             at=(0, -60))
+
+    s.label("Level Clear Title", clear, "LEVEL CLEARED", at=(0, 300), font_size=72)
+    for i, (name, text) in enumerate([("Next Level", "NEXT LEVEL"), ("Replay", "REPLAY"),
+                                      ("Level Clear Main Menu", "MAIN MENU")]):
+        s.button(name, clear, text, [call(gc, "gamecontroller", "LevelClearButton", i)], at=(0, 100 - 120 * i))
+
+    s.label("No Video Text", no_video, "NO VIDEO AVAILABLE", at=(0, 100), font_size=44)
+    s.button("No Video Close", no_video, "OK", [call(no_video, "GameObject", "setActive", False)], at=(0, -60))
+
+    error = s.add("Error Line", ui, [s.rect(at=(0, 320), size=(1400, 70)),
+                                     comp("Text", text="", fontSize=36, alignment="MiddleCenter", color="#ff5a4a"),
+                                     comp("CanvasGroup", alpha=0, blocksRaycasts=False)], active=False)
+    screen, bar = loading_screen(s, ui)
+
+    hud_objects = list(controls.values()) + [health, timer]
+    fields = {"isLevel3": plan["isLevel3"], "LevelName": "Level%dContent" % n,
+              "dragUiButtons": list(controls.values()), "reflectionProbe": [probe], "ObjectsToOff": hud_objects,
+              "pauseMenuPanel": pause, "SettingsPanel": settings, "gameoverPanel": game_over,
+              "LevelClearPanel": clear, "noAdsPanel": no_video, "LoadingScreen": screen, "ProgressBar": bar,
+              "text": timer, "myAudioBack": gc, "controllsPanel": layout, "controllMenuButtonsOff": [pause_button],
+              "LanguagePanel": languages, "errorLine": error, "errorLinee": error, "FpsCam": fps,
+              "aimCanvas": aim, "Canvas": hud, "slider": slider, "PPCamera": camera,
+              "postProcessVolumes": [volume], "postProcessingBehaviourCam": camera}
+    fields.update(marker_fields)
+    fields.update(flags)
+    if n == 2:
+        house.house_level(s, {"gc": gc, "player": player, "camera": camera, "fps": fps, "hud": hud, "ui": ui})
+    for k, v in fields.items():
+        s.field(gc, "gamecontroller", k, v)
+    s.write()
+
+
+def level_content(n):
+    plan = LEVELS[n]
+    s = Scene("Level%dContent" % n)
+    link = s.add("Level Link", components=[comp("LevelLink")])
+    # Boxes are scaled to size so the drawn unit cube and the unit collider match.
+    s.add("Floor", position=[0, -0.5, 0], scale=[40, 1, 40], components=solid(FLOOR))
+    for name, pos, size in plan["walls"] + BOUNDARY:
+        s.add(name, position=pos, scale=size, components=solid(WALL))
+    s.add("Clear Zone", position=plan["clear"],
+          components=[comp("BoxCollider", isTrigger=True, size=[3, 3, 3]),
+                      comp("LevelClearZone", onPlayerEnter=[call(link, "LevelLink", "LevelClear")])])
+    s.add("Content Settings", components=[comp("RenderSettings", fog=True, fogColor="#07080c", fogDensity=0.045,
+                                               ambientLight="#0c0e14")])
+    s.add("Moon", rotation=[50, 20, 0], components=[comp("Light", type="Directional", color="#6f7fa8",
+                                                         intensity=0.15)])
+    glow = s.add("Glow Lamp", position=[2, 3, 0], components=[comp("Light", color="#ff6a2a", intensity=0.8, range=8)])
+    s.add("Entry Lamp", position=[plan["start"][0], 3, plan["start"][2] + 3],
+          components=[comp("Light", type="Point", color="#c8d0ff", intensity=0.6, range=7)])
+    probe = s.add("Exit Probe", position=plan["clear"], components=[comp("ReflectionProbe", resolution=64),
+                                                                     comp("ReflectionUpdate")])
+    s.add("Glow Reflection", glow, components=[comp("Reflection", ReflectionProbe=probe)])
+    # Costly decoration the low presets leave out.
+    s.add("Hanging Fog Cards", position=[0, 2, 4], components=[comp("Low")])
+    s.add("Debris", position=[-3, 0, 6], components=[comp("Potato")])
+    s.write()
