@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from scenes import level, menu  # noqa: E402
+from scenes import generic, house, level, menu  # noqa: E402
 from scenes.base import CONTENT  # noqa: E402
 
 
@@ -28,7 +28,10 @@ def main():
     menu.tutorial()
     for n in sorted(level.LEVELS):
         level.level(n)
-        level.level_content(n)
+        if n == 2:
+            house.house_content()
+        else:
+            generic.content(n)
     build_order()
 
 
