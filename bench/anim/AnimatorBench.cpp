@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/anim/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "platform/anim/AnimatorInstance.h"
 
 namespace {
@@ -46,7 +46,7 @@ void BM_UpdateAnimators(benchmark::State& state) {
         }
     }
     long frame = 0;
-    const long allocationsBefore = allocationCount();
+    const long allocationsBefore = test_support::allocationCount();
     for (auto _ : state) {
         for (std::size_t i = 0; i < count; ++i) {
             AnimatorInstance& a = animators[i];
@@ -60,7 +60,7 @@ void BM_UpdateAnimators(benchmark::State& state) {
         }
         ++frame;
     }
-    state.counters["allocs/frame"] = benchmark::Counter(double(allocationCount() - allocationsBefore) / double(frame));
+    state.counters["allocs/frame"] = benchmark::Counter(double(test_support::allocationCount() - allocationsBefore) / double(frame));
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(count));
     state.counters["events/frame"] = benchmark::Counter(double(events) / double(frame));
     state.counters["time/animator"] =

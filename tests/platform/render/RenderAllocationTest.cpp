@@ -1,11 +1,8 @@
 // A steady frame allocates nothing: once the room has been drawn a few times, drawing it again,
 // with the camera and the flashlight moving and the health bar and a fade changing, makes no
-// heap allocation. This file replaces the global operator new of the test program to count them.
+// heap allocation.
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -13,22 +10,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "tests/platform/render/GlFixture.h"
 #include "tests/platform/render/RenderTestScene.h"
-
-namespace {
-std::size_t allocations = 0;
-}
-
-// Sanitizer builds keep their own allocator, which the GL driver's libraries use too.
-#if !defined(__SANITIZE_ADDRESS__)
-#define GLOAM_COUNT_ALLOCATIONS 1
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "tests/support/AllocationCounter.h"
 
 namespace render_test {
 namespace {
@@ -38,10 +20,9 @@ using namespace platform;
 class RenderAllocationTest : public GlFixture {};
 
 TEST_F(RenderAllocationTest, ASteadyFrameAllocatesNothing) {
-#if !defined(GLOAM_COUNT_ALLOCATIONS)
-    GTEST_SKIP() << "allocations are counted in builds without sanitizers (the release tests run this)";
-#endif
-    const std::size_t start = allocations;
+    if (!test_support::allocationsCounted())
+        GTEST_SKIP() << "allocations are counted in builds without sanitizers (the release tests run this)";
+    const std::size_t start = test_support::allocationCount();
     World world;
     RenderTestScene scene(world);
     GameObject* hand = world.createObject("Flashlight", scene.camera->transform());
@@ -52,7 +33,7 @@ TEST_F(RenderAllocationTest, ASteadyFrameAllocatesNothing) {
     const RenderTarget t{target->id(), target->width(), target->height()};
     for (int i = 0; i < 5; ++i) renderer->render(world, t);
 
-    const std::size_t before = allocations;
+    const std::size_t before = test_support::allocationCount();
     ASSERT_GT(before, start) << "the counter sees the allocations of building and the first frames";
     for (int i = 0; i < 20; ++i) {
         scene.camera->transform()->setPosition({0.05f * float(i), 2.2f, -2.5f});
@@ -61,7 +42,7 @@ TEST_F(RenderAllocationTest, ASteadyFrameAllocatesNothing) {
         fade->alpha = 1.f - 0.02f * float(i);
         renderer->render(world, t);
     }
-    EXPECT_EQ(allocations - before, 0u);
+    EXPECT_EQ(test_support::allocationCount() - before, 0u);
     EXPECT_GT(renderer->stats().meshesDrawn, 0u);
 }
 

@@ -1,27 +1,13 @@
 // The game polls the store every frame: a read must not allocate, whatever form the key comes in.
-// This file replaces the global operator new of the test program to count allocations.
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <string_view>
 
 #include "platform/store/StoredPreferences.h"
 #include "tests/platform/store/TempFolder.h"
-
-namespace {
-std::size_t allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 TEST(StoredPreferencesAllocation, readsDoNotAllocate) {
     TempFolder dir;
@@ -36,7 +22,8 @@ TEST(StoredPreferencesAllocation, readsDoNotAllocate) {
     store.setString(textKey, std::string(64, 'j'));
     const std::string_view viewKey = intKey;
 
-    const std::size_t before = allocations;
+    if (!test_support::allocationsCounted()) GTEST_SKIP() << "allocations are counted in builds without sanitizers";
+    const std::size_t before = test_support::allocationCount();
     std::size_t sum = 0;
     for (int frame = 0; frame < 100; ++frame) {
         sum += std::size_t(store.getInt(intKey));
@@ -48,6 +35,6 @@ TEST(StoredPreferencesAllocation, readsDoNotAllocate) {
         sum += store.hasKey(textKey) ? 1 : 0;
         store.setInt(intKey, 1);  // the flag reset that repeats the held value
     }
-    EXPECT_EQ(allocations - before, 0u);
+    EXPECT_EQ(test_support::allocationCount() - before, 0u);
     EXPECT_EQ(sum, 100u * (1 + 1 + 0 + 1 + 64 + 0 + 1));
 }
