@@ -90,6 +90,14 @@ TEST_F(OnTouchDownTest, ExtraFingersTapInTheFrameTheyBeginOnly) {
     EXPECT_EQ(target[2]->taps, 2);
 }
 
+TEST_F(OnTouchDownTest, TheFirstFingerIsNotRelayedEvenWhenItLandsWithOthers) {
+    for (int i = 0; i < 3; ++i) world.input.beginTouch(i, at[i]);
+    world.frame();
+    EXPECT_EQ(target[0]->taps, 0);
+    EXPECT_EQ(target[1]->taps, 1);
+    EXPECT_EQ(target[2]->taps, 1);
+}
+
 TEST_F(OnTouchDownTest, ATouchOnEmptySpaceSendsNothing) {
     world.input.beginTouch(0, at[1]);
     world.frame();

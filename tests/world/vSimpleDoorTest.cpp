@@ -200,6 +200,28 @@ TEST_F(vSimpleDoorTest, KeyInTwoCellsEmptiesBothGivesTheirPlacesBackAndOpens) {
     EXPECT_FLOAT_EQ(leafAngle(), 90.f);
 }
 
+TEST_F(vSimpleDoorTest, AKeyUsedUpByTheDoorLeavesRoomForTheNextPickUp) {
+    lockWithKey("Garage Key");
+    begin();
+    auto store = [&](const std::string& name) {
+        manager->AddItem(name, "", platform::AssetRef{"ui/" + name + ".png"}, gloam::ItemClass::Key, 0, 0.f, nullptr,
+                         nullptr);
+    };
+    for (const char* name : {"Rope", "Garage Key", "Torch"}) store(name);
+    ASSERT_EQ(manager->freeSlots, 0);
+
+    door->OpenOnButton();
+    ASSERT_TRUE(bag[1]->Empty);
+    EXPECT_EQ(manager->freeSlots, 1);
+
+    store("Battery");
+    EXPECT_EQ(bag[1]->itemName, "Battery") << "the key's cell takes the next item";
+    EXPECT_EQ(manager->freeSlots, 0);
+    store("Apple");
+    EXPECT_EQ(emptyBagCells(), 0);
+    EXPECT_EQ(bag[1]->itemName, "Battery");
+}
+
 TEST_F(vSimpleDoorTest, KeyNamesMatchExactly) {
     fill(*bag[0], "garage key");
     fill(*bag[1], "Garage Key ");
