@@ -3,6 +3,23 @@
 from scenes.base import CLICK, Scene, call, comp
 from scenes.widgets import effects_volume, flag_fields, language_panel, loading_screen, settings_widgets
 
+# A player who cannot read the English labels still finds the language they read.
+NATIVE_NAMES = {"Chinese": "中文", "Japanese": "日本語", "French": "FRANÇAIS", "German": "DEUTSCH",
+                "Italian": "ITALIANO", "Portuguese": "PORTUGUÊS"}
+
+
+def relabel(scene, button, text):
+    """Sets the text of a button's label, which the button helper adds right after the button."""
+    label = scene.objects[button]
+    assert label["name"] == scene.objects[button - 1]["name"] + " Label", label["name"]
+    scene.field(button + 1, "Text", "text", text)
+
+
+def native_language_names(scene, panel):
+    for o in scene.objects[panel:]:
+        if o.get("parent") == panel and o["name"] in NATIVE_NAMES:
+            relabel(scene, o["id"], NATIVE_NAMES[o["name"]])
+
 
 def main_menu():
     s = Scene("MainMenu")
@@ -18,9 +35,11 @@ def main_menu():
     select = s.panel("Level Select", ui)
     settings = s.panel("Settings Panel", ui)
     languages = language_panel(s, ui, "Language Panel")
+    native_language_names(s, languages)
     s.button("Play", content, "PLAY", [call(select, "GameObject", "setActive", True)], at=(0, 120))
     s.button("Settings", content, "SETTINGS", [call(settings, "GameObject", "setActive", True)], at=(0, 0))
-    s.button("Language", content, "LANGUAGE", [call(languages, "GameObject", "setActive", True)], at=(0, -120))
+    s.button("Language", content, "LANGUAGE · 语言", [call(languages, "GameObject", "setActive", True)],
+             at=(0, -120))
     s.button("More Games", content, "MORE GAMES", [call(menu, "MainMenuScript", "MoreGamesButton")], at=(-400, -300))
     s.button("Facebook", content, "FOLLOW US",
              [call(menu, "MainMenuScript", "facebookButton", "https://www.facebook.com/gloamgame")], at=(0, -300))

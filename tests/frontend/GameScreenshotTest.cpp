@@ -1,0 +1,236 @@
+// The real game drawn at 1280x720 offscreen on Mesa's software rasterizer, through the scene
+// manager and the window runner the executable uses: the main menu past the first-run chooser,
+// and the first level with its HUD. The menu's title and its Chinese line are compared with
+// small stored region statistics (reference/menu_regions.json), not with exact pixels. The level's
+// look follows its content, which changes often, so it is only checked for being drawn, for HUD
+// text that looks like text and for bloom that brightens where the light is.
+//
+// After a deliberate change to the menu's look, regenerate the numbers and the pictures
+// docs/screenshots/menu.png and docs/screenshots/level.png with:
+//   GLOAM_UPDATE_RENDER_REFERENCE=1 build/<dir>/tests/frontend/frontend_screenshot_tests
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "level/gamecontroller.h"
+#include "platform/app/window/WindowRunner.h"
+#include "platform/render/Camera.h"
+#include "platform/render/EnabledComponents.h"
+#include "platform/render/PostProcessLayer.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/render/gl/RgbaImage.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "tests/frontend/GameTestWorld.h"
+#include "tests/platform/render/GlFixture.h"
+
+namespace {
+
+using namespace platform;
+using render_test::regionStats;
+using render_test::RegionStats;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+std::string sourcePath(const std::string& relative) {
+    const char* root = std::getenv("GLOAM_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/" + relative;
+}
+
+bool updating() { return std::getenv("GLOAM_UPDATE_RENDER_REFERENCE") != nullptr; }
+
+// Strokes of light glyphs on a dark ground: a good share of bright pixels in a strongly varying
+// region, and (checked by the callers) next to none once the text is gone.
+void expectTextLike(const RegionStats& s) {
+    EXPECT_GT(s.ink, 0.03);
+    EXPECT_LT(s.ink, 0.6);
+    EXPECT_GT(s.stddev, 30);
+}
+
+class GameScreenshotTest : public game_test::GameTestWorld {
+protected:
+    void SetUp() override {
+        WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.offscreen = true;
+        runner = std::make_unique<WindowRunner>(options);
+        ASSERT_TRUE(runner->open(world)) << "no offscreen GL 3.3 context; tools/setup installs Mesa's EGL and llvmpipe";
+    }
+
+    void TearDown() override {
+        runner.reset();
+        for (const LogLine& l : log.lines())
+            EXPECT_TRUE(l.level < LogLevel::Warning) << logLevelName(l.level) << " logged while the game was drawn: " << l.text;
+    }
+
+    // The frame the last tick drew.
+    RgbaImage shot() { return readPixels(runner->target()); }
+    // Draws the world again as it stands, after a change made by hand.
+    RgbaImage redraw() {
+        runner->renderer()->render(world, runner->target());
+        return shot();
+    }
+
+    UiRect pixelRect(const std::string& name) {
+        const Text* text = component<Text>(name);
+        if (!text || !text->canvas()) return {};
+        const float scale = text->canvas()->pixelsPerUnit();
+        return {text->rect().min * scale, text->rect().size * scale};
+    }
+
+    std::unique_ptr<WindowRunner> runner;
+};
+
+TEST_F(GameScreenshotTest, TheMenuShowsItsTitleAndChineseLine) {
+    open(0);
+    // The first run asks for the graphics first; the player picks one with the pointer.
+    ASSERT_TRUE(ui.tap("First Medium"));
+    frames(3);
+    ASSERT_TRUE(shown("All Game Objects"));
+    const RgbaImage image = shot();
+
+    struct Region {
+        const char* name;
+        UiRect rect;
+    };
+    const UiRect whole{{0, 0}, {float(kWidth), float(kHeight)}};
+    const Region regions[] = {{"title", pixelRect("Title")}, {"language", pixelRect("Language Label")}, {"whole", whole}};
+    const RegionStats title = regionStats(image, regions[0].rect);
+    const RegionStats language = regionStats(image, regions[1].rect);
+    {
+        SCOPED_TRACE("title");
+        expectTextLike(title);
+        component<Text>("Title")->setEnabled(false);
+        EXPECT_LT(regionStats(redraw(), regions[0].rect).ink, 0.005) << "the ink is the title's";
+        component<Text>("Title")->setEnabled(true);
+    }
+    {
+        // The same label without its Chinese word has clearly less ink: the glyphs came from the
+        // CJK font rather than going missing.
+        SCOPED_TRACE("language");
+        expectTextLike(language);
+        Text* label = component<Text>("Language Label");
+        const std::string text = label->text;
+        label->text = "LANGUAGE";
+        const double latinOnly = regionStats(redraw(), regions[1].rect).ink;
+        label->text = text;
+        EXPECT_GT(language.ink, latinOnly * 1.25) << "with the Chinese word " << language.ink << ", without " << latinOnly;
+    }
+
+    const std::string referenceFile = sourcePath("tests/frontend/reference/menu_regions.json");
+    nlohmann::json reference;
+    if (!updating()) {
+        std::ifstream in(referenceFile);
+        ASSERT_TRUE(in) << "no reference numbers at " << referenceFile << "; see the top of this file";
+        reference = nlohmann::json::parse(in);
+    }
+    nlohmann::json measured;
+    for (const Region& r : regions) {
+        SCOPED_TRACE(r.name);
+        const RegionStats s = regionStats(image, r.rect);
+        const auto rounded = [](double v) { return std::round(v * 1000) / 1000; };
+        measured[r.name] = {{"mean", rounded(s.mean)}, {"stddev", rounded(s.stddev)}, {"ink", rounded(s.ink)}};
+        if (updating()) continue;
+        ASSERT_TRUE(reference.contains(r.name));
+        const nlohmann::json& ref = reference[r.name];
+        EXPECT_NEAR(s.mean, ref["mean"].get<double>(), 8.0);
+        EXPECT_NEAR(s.stddev, ref["stddev"].get<double>(), 8.0 + 0.1 * ref["stddev"].get<double>());
+        EXPECT_NEAR(s.ink, ref["ink"].get<double>(), 0.02);
+    }
+    if (updating()) {
+        std::ofstream(referenceFile) << measured.dump(2) << "\n";
+        EXPECT_TRUE(writePng(sourcePath("docs/screenshots/menu.png"), image));
+    }
+}
+
+class LevelScreenshotTest : public GameScreenshotTest {
+protected:
+    void SetUp() override {
+        GameScreenshotTest::SetUp();
+        if (HasFatalFailure()) return;
+        open(2);
+        // Long enough for the level's opening to settle and the HUD to come up.
+        frames(30);
+    }
+
+};
+
+TEST_F(LevelScreenshotTest, TheLevelAndItsHudAreDrawn) {
+    const RgbaImage image = shot();
+    const UiRect whole{{0, 0}, {float(kWidth), float(kHeight)}};
+    EXPECT_GT(regionStats(image, whole).stddev, 10) << "the frame is flat";
+    std::unordered_set<std::uint32_t> colours;
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4)
+        colours.insert(std::uint32_t(image.pixels[i]) << 16 | std::uint32_t(image.pixels[i + 1]) << 8 | image.pixels[i + 2]);
+    EXPECT_GT(colours.size(), 500u) << "lit, fogged geometry gives many shades";
+
+    ASSERT_TRUE(shown("Timer"));
+    const UiRect timer = pixelRect("Timer");
+    expectTextLike(regionStats(image, timer));
+    component<Text>("Timer")->setEnabled(false);
+    EXPECT_LT(regionStats(redraw(), timer).ink, 0.005) << "the ink is the timer's";
+    component<Text>("Timer")->setEnabled(true);
+    if (updating()) {
+        EXPECT_TRUE(writePng(sourcePath("docs/screenshots/level.png"), image));
+    }
+}
+
+// 80-pixel tiles of the frame, row by row: bloom should gain most where the plain frame is bright.
+std::vector<double> tileMeans(const RgbaImage& image) {
+    std::vector<double> means;
+    for (int y = 0; y < kHeight; y += 80)
+        for (int x = 0; x < kWidth; x += 80) means.push_back(regionStats(image, {{float(x), float(y)}, {80, 80}}).mean);
+    return means;
+}
+
+TEST_F(LevelScreenshotTest, BloomBrightensWhereTheLightIs) {
+    auto* controller = component<gloam::gamecontroller>("Game Controller");
+    ASSERT_NE(controller, nullptr);
+    const PostProcessLayer* layer = controller->postProcessingBehaviourCam.get();
+    ASSERT_NE(layer, nullptr) << "the level's settings drive no post-processing layer";
+    // The settings only show when the level is seen through the camera they drive: a camera drawn
+    // over it would hide every effect the player switches.
+    const Camera* seen = layer->gameObject()->getComponent<Camera>();
+    ASSERT_TRUE(seen && seen->enabled()) << "the camera the settings drive does not draw";
+    for (const Ref<Camera>& ref : world.service<EnabledComponents<Camera>>().items()) {
+        const Camera* c = ref.get();
+        if (!c || c == seen) continue;
+        EXPECT_LT(c->depth, seen->depth) << "'" << c->gameObject()->name() << "' draws over the camera the settings drive";
+    }
+
+    // The settings' bloom toggle, as the player switches it.
+    const bool wasOn = component<PostProcessVolume>("Post Process Volume")->profile.bloom.enabled;
+    const RgbaImage first = redraw();
+    controller->Bloom();
+    ASSERT_NE(component<PostProcessVolume>("Post Process Volume")->profile.bloom.enabled, wasOn);
+    const RgbaImage second = redraw();
+    const RgbaImage& plain = wasOn ? second : first;
+    const RgbaImage& bloom = wasOn ? first : second;
+
+    const std::vector<double> before = tileMeans(plain), after = tileMeans(bloom);
+    std::size_t most = 0, darkest = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (after[i] - before[i] > after[most] - before[most]) most = i;
+        if (before[i] < before[darkest]) darkest = i;
+    }
+    std::vector<double> sorted = before;
+    std::sort(sorted.begin(), sorted.end());
+    const double gain = after[most] - before[most];
+    EXPECT_GT(gain, 5) << "bloom adds light";
+    EXPECT_GE(before[most], sorted[sorted.size() / 2]) << "where it adds most is among the brighter half of the frame";
+    EXPECT_LT(after[darkest] - before[darkest], gain / 4) << "a glow around the light, not a brighter frame";
+}
+
+}  // namespace
