@@ -4,6 +4,9 @@
 
 namespace platform {
 
-GLOAM_COMPONENT(PostProcessLayer, Component) { t.field("antialiasingMode", &PostProcessLayer::antialiasingMode); }
+GLOAM_COMPONENT(PostProcessLayer, Component) {
+    t.field("antialiasingMode", &PostProcessLayer::antialiasingMode);
+    t.field("settingsFrom", &PostProcessLayer::settingsFrom);
+}
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // anti-aliasing to what the camera draws; disabled, the camera's image goes out untouched.
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Value.h"
 
 namespace platform {
@@ -13,6 +14,10 @@ inline EnumNames describeEnum(AntialiasingMode*) { return {{"None", 0}, {"FastAp
 class PostProcessLayer : public Component {
 public:
     AntialiasingMode antialiasingMode = AntialiasingMode::None;
+    // A second camera of the same view (the player's first-person camera beside the main one)
+    // takes its stage from this layer instead: switched and set by whatever drives that layer,
+    // so the settings reach whichever of the two cameras is drawing. Followed one step only.
+    Ref<PostProcessLayer> settingsFrom;
 };
 
 }  // namespace platform

@@ -58,6 +58,8 @@ void apply(E& out, const E& in, float w) {
 void FramePostProcess::resolve(const World& world, const Camera& camera) {
     const GameObject& owner = *camera.gameObject();
     const auto* layer = owner.getComponent<PostProcessLayer>();
+    if (layer && layer->enabled())
+        if (const PostProcessLayer* source = layer->settingsFrom.get()) layer = source;
     const auto* blur = owner.getComponent<CameraBlur>();
     layerEnabled = layer && layer->enabled();
     antialiasing = layerEnabled ? layer->antialiasingMode : AntialiasingMode::None;

@@ -98,3 +98,25 @@ TEST(FramePostProcessTest, WithoutAnEnabledLayerNothingAppliesButThePanelBlur) {
 }
 
 }  // namespace
+
+// The first-person camera follows the main camera's layer, which is the one the settings switch.
+TEST(FramePostProcessTest, ALayerWithASourceTakesItsStageFromThatLayer) {
+    PostScene s;
+    s.volume(0, 1)->profile.bloom.enabled = true;
+    GameObject* fps = s.world.createObject("FPS Camera");
+    auto* fpsCamera = fps->addComponent<Camera>();
+    auto* follower = fps->addComponent<PostProcessLayer>();
+    follower->settingsFrom = s.layer;
+    auto resolve = [&] {
+        FramePostProcess p;
+        p.resolve(s.world, *fpsCamera);
+        return p;
+    };
+    s.camera->setEnabled(false);  // the main camera is off in first person; its layer still counts
+    EXPECT_TRUE(resolve().layerEnabled);
+    EXPECT_EQ(resolve().antialiasing, AntialiasingMode::FastApproximate);
+    EXPECT_TRUE(resolve().bloom.enabled);
+    s.layer->setEnabled(false);
+    EXPECT_FALSE(resolve().layerEnabled);
+    EXPECT_FALSE(resolve().bloom.enabled);
+}
