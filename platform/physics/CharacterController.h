@@ -25,7 +25,8 @@ public:
     CollisionFlags collisionFlags() const { return mover_ ? mover_->collisionFlags() : CollisionFlags::None; }
     // Velocity of the last move.
     glm::vec3 velocity() const { return velocity_; }
-    // Resizes the capsule (crouching); false when it does not fit where it stands.
+    // Resizes the capsule (crouching); false when the shape cannot be made. It does not look
+    // for room: a caller growing it (standing up) checks the headroom first.
     bool setCapsule(float newRadius, float newHeight, const glm::vec3& newCenter);
 
 protected:
