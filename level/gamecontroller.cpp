@@ -8,6 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
+#include "platform/packages/character/CameraSwap.h"
 #include "platform/packages/character/PlayerCharacter.h"
 #include "platform/render/PostProcessLayer.h"
 #include "platform/scene/SceneManager.h"
@@ -337,10 +338,17 @@ void gamecontroller::Interact() {
     if (GameObject* button = touchButton.get()) button->sendMessage("buttonPress");
 }
 
-// The weapon inventory and the camera swap answer these once they exist as components; until
-// then the buttons do nothing.
-void gamecontroller::ChangeWeapon() {}
-void gamecontroller::camChange() {}
+// The weapon inventory is a game component of its own folder: it is reached by its operation's
+// name, like the door and the interaction above.
+void gamecontroller::ChangeWeapon() {
+    if (GameObject* weapons = weaponInventory.get()) weapons->sendMessage("PickWeapon");
+    else logWarning("gamecontroller on '", gameObject()->name(), "': weaponInventory is not set; the weapon stays as it is");
+}
+
+void gamecontroller::camChange() {
+    if (CameraSwap* swap = Player ? Player->getComponent<CameraSwap>() : nullptr) swap->Swap();
+    else logWarning("gamecontroller on '", gameObject()->name(), "': the player has no CameraSwap; the view stays as it is");
+}
 
 void gamecontroller::CamFarChange() { setFarPlane(1.f); }
 

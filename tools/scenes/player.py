@@ -1,18 +1,35 @@
-"""The player: controller, health, mover, body, cameras and flashlight."""
+"""The player: controller, health and stance, mover, camera swap, body, cameras, hand and flashlight."""
 
 from scenes.base import call, comp
 
+SHOT = "audio/shot.wav"
+
 
 def player(s, gc, camera, start):
-    """Adds the player to a level scene; returns the ids other pieces point at."""
+    """Adds the player to a level scene; returns the ids other pieces point at.
+
+    "player" also holds the shooter ("shooter"); weapons hang under "hand", and each firearm
+    points its muzzleFlash at "muzzle_flash" and its shotSource at "shot_sound".
+    """
+    # The origin is at the feet, as the hunters assume: they aim their sight ray one metre above
+    # it, at the chest, so a capsule centred on the origin would have that ray pass over its head.
     player = s.add("Player", tag="Player", position=start,
-                   components=[comp("CharacterController"),
-                               comp("PlayerCharacter", onDead=[call(gc, "gamecontroller", "GameOverOnDeath")]),
-                               comp("SimpleWalker", cameraTarget=camera)])
+                   components=[comp("CharacterController", center=[0, 0.9, 0]),
+                               comp("PlayerCharacter", onDead=[call(gc, "gamecontroller", "GameOverOnDeath")])])
     # The capsule drawn at the controller's size (radius 0.4, height 1.8).
-    s.add("Player Body", player, scale=[0.8, 0.9, 0.8],
+    s.add("Player Body", player, position=[0, 0.9, 0], scale=[0.8, 0.9, 0.8],
           components=[comp("MeshRenderer", mesh="Capsule", material={"color": "#5a6270"})])
-    fps = s.add("FPS Camera", player, position=[0, 0.7, 0], components=[comp("Camera", farClipPlane=1000, depth=1)])
+    # Both views carry the main-camera tag: the swap keeps exactly one of them enabled. The
+    # settings switch the main camera's effects; the first-person view takes them from there.
+    fps = s.add("FPS Camera", player, tag="MainCamera", position=[0, 1.6, 0],
+                components=[comp("Camera", farClipPlane=1000, depth=1),
+                            comp("PostProcessLayer", settingsFrom=camera)])
     s.add("Flashlight", fps, components=[comp("Light", type="Spot", color="#fff2d8", intensity=2, range=18,
                                               spotAngle=45)])
-    return {"player": player, "fps": fps}
+    hand = s.add("Right Hand", fps, components=[comp("AudioSource", clip=SHOT)])
+    flash = s.add("Muzzle Flash", hand, active=False, position=[0.25, -0.2, 0.9],
+                  components=[comp("Light", type="Point", color="#ffc873", intensity=3, range=6)])
+    s.component(player, comp("PlayerMover", cameraTarget=camera, firstPersonCamera=fps, headHeight=1.5))
+    s.component(player, comp("CameraSwap", thirdPersonCamera=camera, firstPersonCamera=fps))
+    return {"player": player, "fps": fps, "shooter": player, "hand": hand, "muzzle_flash": flash,
+            "shot_sound": hand}

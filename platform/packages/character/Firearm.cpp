@@ -5,12 +5,14 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registration.h"
 #include "platform/core/Time.h"
 #include "platform/packages/character/AmmoStore.h"
 #include "platform/packages/character/DamageReceiver.h"
+#include "platform/packages/character/PlayerMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsService.h"
 
@@ -28,6 +30,11 @@ GLOAM_COMPONENT(Firearm, Component) {
     t.field("spreadAngle", &Firearm::spreadAngle);
     t.field("aimReference", &Firearm::aimReference);
     t.field("isAiming", &Firearm::isAiming);
+    t.field("muzzleFlash", &Firearm::muzzleFlash);
+    t.field("muzzleFlashTime", &Firearm::muzzleFlashTime);
+    t.field("shotSource", &Firearm::shotSource);
+    t.field("shotClip", &Firearm::shotClip);
+    t.field("recoil", &Firearm::recoil);
 }
 
 bool Firearm::canFire() const { return !reloading_ && cooldown_ <= kTimeEpsilon && ammoCount > 0; }
@@ -37,8 +44,27 @@ bool Firearm::Shoot(bool infiniteAmmo) {
     if (!infiniteAmmo) --ammoCount;
     cooldown_ = fireRate;
     discharge(aimOrigin(), aimDirection());
+    firingFeel();
     return true;
 }
+
+void Firearm::firingFeel() {
+    if (GameObject* flash = muzzleFlash.get()) {
+        flash->setActive(true);
+        flashUntil_ = world().time().time() + muzzleFlashTime;
+    }
+    if (AudioSource* source = shotSource.get(); source && !shotClip.empty()) source->playOneShot(shotClip);
+    if (recoil > 0.f)
+        if (PlayerMover* mover = gameObject()->getComponentInParent<PlayerMover>()) mover->kick(recoil);
+}
+
+void Firearm::hideMuzzleFlash() {
+    flashUntil_ = 0.0;
+    if (GameObject* flash = muzzleFlash.get()) flash->setActive(false);
+}
+
+// A gun put away mid-flash must not come back with its muzzle still lit.
+void Firearm::onDisable() { hideMuzzleFlash(); }
 
 bool Firearm::Reload(AmmoStore* store) {
     if (reloading_ || ammoCount >= magazineSize) return false;
@@ -51,6 +77,7 @@ bool Firearm::Reload(AmmoStore* store) {
 
 void Firearm::update() {
     const float dt = world().time().deltaTime();
+    if (flashUntil_ > 0.0 && world().time().time() >= flashUntil_ - kTimeEpsilon) hideMuzzleFlash();
     if (cooldown_ > 0.f) cooldown_ -= dt;
     if (!reloading_) return;
     reloadLeft_ -= dt;

@@ -3,7 +3,8 @@
 // point along its forward axis. A shot spends one round and sends `pellets` rays (a shotgun
 // spreads them within `spreadAngle` degrees); each ray that meets a collider with a
 // DamageReceiver hands it `damage`. The rocket launcher overrides the discharge to launch a
-// projectile instead.
+// projectile instead. Each shot also flashes the muzzle for a moment, plays the shot sound and
+// kicks the player's view up (the mover it hangs under settles the kick back).
 
 #include <cstdint>
 #include <string>
@@ -11,12 +12,15 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Value.h"
 
 namespace platform {
 
 class AmmoStore;
+class AudioSource;
 
 class Firearm : public Component {
 public:
@@ -32,6 +36,11 @@ public:
     std::uint32_t hitMask = 0xffffffffu;
     Ref<Transform> aimReference;  // where shots start and which way they go; the weapon itself when unset
     bool isAiming = false;
+    Ref<GameObject> muzzleFlash;      // a light or glowing object shown for muzzleFlashTime per shot
+    float muzzleFlashTime = 0.05f;    // seconds
+    Ref<AudioSource> shotSource;      // plays shotClip once per shot; none stays silent
+    AssetRef shotClip{"audio/shot.wav"};
+    float recoil = 1.5f;              // degrees the view kicks up per shot
 
     bool canFire() const;
     bool isReloading() const { return reloading_; }
@@ -42,7 +51,10 @@ public:
     bool Reload(AmmoStore* store);
     void setAiming(bool aiming) { isAiming = aiming; }
 
+    bool muzzleFlashShown() const { return flashUntil_ > 0.0; }
+
     void update() override;
+    void onDisable() override;
 
 protected:
     virtual void discharge(const glm::vec3& origin, const glm::vec3& direction);
@@ -51,11 +63,14 @@ protected:
 
 private:
     glm::vec3 pelletDirection(const glm::vec3& axis);
+    void firingFeel();
+    void hideMuzzleFlash();
 
     float cooldown_ = 0.f;
     float reloadLeft_ = 0.f;
     bool reloading_ = false;
     AmmoStore* reloadFrom_ = nullptr;
+    double flashUntil_ = 0.0;  // game time the flash goes out; 0 when it is out
 };
 
 }  // namespace platform

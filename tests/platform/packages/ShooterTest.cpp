@@ -1,6 +1,7 @@
 // The player's shooter package in a physics world: hit-scan shots reaching damage receivers,
 // the magazine, fire rate and reload, the bullet boost, the shotgun's pellets, the rocket's
-// blast and the axe's swing.
+// blast and the axe's swing; the feel of a shot (muzzle flash, sound) and the input that fires,
+// aims and crouches.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioService.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
@@ -16,10 +19,14 @@
 #include "platform/packages/character/AmmoStore.h"
 #include "platform/packages/character/DamageReceiver.h"
 #include "platform/packages/character/Firearm.h"
+#include "platform/input/Input.h"
 #include "platform/packages/character/MeleeWeapon.h"
+#include "platform/packages/character/PlayerCharacter.h"
 #include "platform/packages/character/Rocket.h"
 #include "platform/packages/character/RocketLauncher.h"
 #include "platform/packages/character/Shooter.h"
+#include "platform/packages/character/ShooterMeleeInput.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsService.h"
 
@@ -270,6 +277,75 @@ TEST_F(ShooterTest, TheAxeDeliversItsBlowAndAttackerToWhatItMeetsButNotItsWielde
     EXPECT_EQ(axe->damage.sender.get(), player->transform());
     EXPECT_TRUE(awayPart->blows.empty());
     EXPECT_TRUE(self->blows.empty());
+}
+
+TEST_F(ShooterTest, AShotFlashesTheMuzzleForItsMomentAndPlaysTheShotSound) {
+    GameObject* flash = world.createObject("Muzzle Flash", gunObject->transform());
+    flash->setActive(false);
+    gun->muzzleFlash = flash;
+    gun->muzzleFlashTime = 0.05f;
+    auto* source = player->addComponent<AudioSource>();
+    gun->shotSource = source;
+    AudioMixer& mixer = world.service<AudioService>().mixer();
+    world.tick(kFrame);
+    const auto quiet = mixer.playingCount();
+
+    shooter->SetRightWeapon(gunObject);
+    ASSERT_TRUE(shooter->Shoot());
+    EXPECT_TRUE(flash->activeSelf());
+    EXPECT_EQ(mixer.playingCount(), quiet + 1);
+    world.runFrames(2, kFrame);  // 0.04 s
+    EXPECT_TRUE(flash->activeSelf());
+    world.tick(kFrame);  // 0.06 s
+    EXPECT_FALSE(flash->activeSelf());
+
+    world.runFrames(5, kFrame);
+    ASSERT_TRUE(shooter->Shoot());
+    gunObject->setActive(false);  // put away mid-flash
+    gunObject->setActive(true);
+    EXPECT_FALSE(flash->activeSelf());
+}
+
+TEST_F(ShooterTest, TheInputFiresAimsAndCrouches) {
+    player->addComponent<CharacterController>();
+    auto* character = player->addComponent<PlayerCharacter>();
+    auto* input = player->addComponent<ShooterMeleeInput>();
+    input->aimHoldTime = 0.5f;
+    Input& buttons = world.service<Input>();
+    world.tick(kFrame);
+
+    buttons.pressButton("Aim");
+    world.tick(kFrame);
+    EXPECT_FALSE(character->isAiming) << "no aiming with empty hands";
+
+    shooter->SetRightWeapon(gunObject);
+    world.tick(kFrame);
+    EXPECT_TRUE(character->isAiming);
+    EXPECT_TRUE(gun->isAiming);
+    buttons.releaseButton("Aim");
+    world.tick(kFrame);
+    EXPECT_FALSE(character->isAiming);
+    EXPECT_FALSE(gun->isAiming);
+
+    buttons.pressButton("Fire");
+    world.tick(kFrame);
+    buttons.releaseButton("Fire");
+    EXPECT_EQ(gun->ammoCount, 2);
+    EXPECT_FLOAT_EQ(character->aimTimer(), 0.5f);
+    world.runFrames(24, kFrame);  // 0.48 s after the shot
+    EXPECT_TRUE(gun->isAiming) << "the aim pose holds a moment after a shot";
+    world.tick(kFrame);
+    EXPECT_EQ(character->aimTimer(), 0.f);
+    EXPECT_FALSE(gun->isAiming);
+
+    buttons.pressButton("Crouch");
+    world.runFrames(3, kFrame);
+    EXPECT_TRUE(character->isCrouching) << "one press, one toggle";
+    buttons.releaseButton("Crouch");
+    world.tick(kFrame);
+    buttons.pressButton("Crouch");
+    world.tick(kFrame);
+    EXPECT_FALSE(character->isCrouching);
 }
 
 }  // namespace

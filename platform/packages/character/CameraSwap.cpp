@@ -1,0 +1,40 @@
+#include "platform/packages/character/CameraSwap.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registration.h"
+#include "platform/store/StoredPreferences.h"
+
+namespace platform {
+
+namespace {
+constexpr const char* kViewKey = "cam";
+}
+
+GLOAM_COMPONENT(CameraSwap, Component) {
+    t.field("thirdPersonCamera", &CameraSwap::thirdPersonCamera);
+    t.field("firstPersonCamera", &CameraSwap::firstPersonCamera);
+    t.method("Swap", &CameraSwap::Swap);
+}
+
+void CameraSwap::start() {
+    if (!thirdPersonCamera || !firstPersonCamera)
+        logWarning("camera swap on '", gameObject()->name(), "': ", !thirdPersonCamera ? "thirdPersonCamera" : "firstPersonCamera",
+                   " is not set; that view shows nothing");
+    // Anything but the first-person value (a hand-edited store, say) falls back to third person.
+    view_ = StoredPreferences::shared().getInt(kViewKey) == kFirstPerson ? kFirstPerson : kThirdPerson;
+    apply();
+}
+
+void CameraSwap::Swap() {
+    view_ = firstPerson() ? kThirdPerson : kFirstPerson;
+    StoredPreferences::shared().setInt(kViewKey, view_);
+    apply();
+}
+
+void CameraSwap::apply() {
+    if (Camera* c = thirdPersonCamera.get()) c->setEnabled(!firstPerson());
+    if (Camera* c = firstPersonCamera.get()) c->setEnabled(firstPerson());
+}
+
+}  // namespace platform

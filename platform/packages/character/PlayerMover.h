@@ -1,0 +1,70 @@
+#pragma once
+// Moves the player about a level. The movement axes push its CharacterController relative to
+// the view's yaw (walking at a light push, running at a full one), "Mouse X2" turns the view and
+// "Mouse Y2" pitches it, within limits. The body carries the yaw, the head camera the pitch.
+// Strafing and crouching slow the player, and crouching lowers the eyes; the movement lock holds
+// the player still (gravity still pulls).
+// The first-person camera sits at the head; the third-person camera orbits behind and above,
+// pulled in front of any wall between it and the player so it never looks through one. Shots
+// kick the view up a little and it settles back.
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+namespace platform {
+
+class CameraSwap;
+class PlayerCharacter;
+
+class PlayerMover : public Component {
+public:
+    float walkSpeed = 1.8f;       // metres per second below runThreshold
+    float runSpeed = 4.f;         // metres per second from runThreshold on
+    float runThreshold = 0.6f;    // stick deflection from which the player runs
+    float crouchSpeed = 1.2f;     // top speed while crouched
+    float strafeSpeed = 2.5f;     // top speed while strafing
+    float acceleration = 20.f;    // metres per second squared towards the wanted speed
+    float gravity = 9.81f;        // metres per second squared while airborne
+    float turnSpeed = 2.f;        // degrees of yaw per unit of "Mouse X2"
+    float lookSpeed = 2.f;        // degrees of pitch per unit of "Mouse Y2"
+    float minPitch = -70.f;       // degrees; negative looks up
+    float maxPitch = 70.f;
+    Ref<GameObject> cameraTarget;         // the third-person camera object; none leaves it alone
+    Ref<Transform> firstPersonCamera;     // the head camera, pitched with the view
+    float cameraDistance = 4.f;   // behind the player's head
+    float cameraHeight = 1.5f;    // above the player's head
+    float headHeight = 0.6f;      // above the object's origin, where the camera looks
+    float wallMargin = 0.2f;      // kept between a wall and a pulled-in camera
+    float recoilRecovery = 25.f;  // degrees per second a shot's kick settles back
+    float maxRecoil = 12.f;       // the kick never piles up beyond this
+
+    float yaw() const { return yaw_; }
+    float pitch() const { return pitch_; }
+    float recoil() const { return recoil_; }
+    // Kicks the view up by `degrees` (a shot's recoil).
+    void kick(float degrees);
+
+    void start() override;
+    void update() override;
+    void lateUpdate() override;
+
+private:
+    void placeFirstPersonCamera(float drop);
+    glm::vec3 cameraPosition(const glm::vec3& head, const glm::vec3& desired) const;
+
+    Ref<PlayerCharacter> character_;
+    Ref<CameraSwap> swap_;
+    float yaw_ = 0.f;
+    float pitch_ = 0.f;
+    float recoil_ = 0.f;
+    float fallSpeed_ = 0.f;
+    float eyeHeight_ = 0.f;
+    glm::vec3 velocity_{0.f};  // on the ground plane
+    bool warnedNoController_ = false;
+};
+
+}  // namespace platform

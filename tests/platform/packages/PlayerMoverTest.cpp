@@ -1,0 +1,250 @@
+// The player's mover and stance: axes move the player relative to the view's yaw at walking,
+// running, crouched and strafing speeds; the body carries the yaw; the lock holds it;
+// walls stop it; the eyes pitch within limits and drop with the crouch; the third-person camera
+// follows and keeps clear of walls; the recoil of a shot settles back.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/packages/character/Firearm.h"
+#include "platform/packages/character/PlayerCharacter.h"
+#include "platform/packages/character/PlayerMover.h"
+#include "platform/packages/character/ShooterMeleeInput.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr float kDt = 0.02f;
+constexpr float kStandY = 0.95f;  // the capsule's centre standing on the floor
+constexpr float kEyeY = 0.7f;
+
+class PlayerMoverTest : public ::testing::Test {
+protected:
+    PlayerMoverTest() {
+        box("floor", {0, -0.5f, 0}, {40, 1, 40});
+        camera = world.createObject("Main Camera");
+        GameObject* player = world.createObject("Player");
+        player->transform()->setPosition({0, kStandY, 0});
+        controller = player->addComponent<CharacterController>();
+        character = player->addComponent<PlayerCharacter>();
+        shooterInput = player->addComponent<ShooterMeleeInput>();
+        mover = player->addComponent<PlayerMover>();
+        eyes = world.createObject("FPS Camera", player->transform());
+        eyes->transform()->setLocalPosition({0, kEyeY, 0});
+        mover->cameraTarget = Ref<GameObject>(camera);
+        mover->firstPersonCamera = Ref<Transform>(eyes->transform());
+        world.tick(kDt);
+    }
+    GameObject* box(const char* name, glm::vec3 at, glm::vec3 size) {
+        GameObject* g = world.createObject(name);
+        g->transform()->setPosition(at);
+        auto* c = g->addComponent<BoxCollider>();
+        c->size = size;
+        c->rebuild();
+        return g;
+    }
+    Input& input() { return world.service<Input>(); }
+    void stick(float horizontal, float vertical) {
+        input().setAxis("Horizontal", horizontal);
+        input().setAxis("Vertical", vertical);
+    }
+    glm::vec3 playerAt() const { return mover->transform()->position(); }
+    glm::vec3 head() const { return playerAt() + glm::vec3(0, mover->headHeight, 0); }
+    // Metres per second over half a second, once the player is up to speed.
+    glm::vec3 steadyVelocity() {
+        world.runFrames(25, kDt);
+        const glm::vec3 before = playerAt();
+        world.runFrames(25, kDt);
+        return (playerAt() - before) / 0.5f;
+    }
+
+    World world;
+    GameObject* camera = nullptr;
+    GameObject* eyes = nullptr;
+    CharacterController* controller = nullptr;
+    PlayerCharacter* character = nullptr;
+    ShooterMeleeInput* shooterInput = nullptr;
+    PlayerMover* mover = nullptr;
+};
+
+TEST_F(PlayerMoverTest, AxesMoveRelativeToTheViewYaw) {
+    struct Case {
+        const char* name;
+        float horizontal, vertical, mouseX;
+        glm::vec3 direction;
+    };
+    const Case cases[] = {
+        {"forward", 0, 1, 0, {0, 0, 1}},
+        {"sidestep right", 1, 0, 0, {1, 0, 0}},
+        {"back", 0, -1, 0, {0, 0, -1}},
+        {"forward after a right quarter turn", 0, 1, 45, {1, 0, 0}},
+        {"diagonal is not faster", 1, 1, 0, glm::normalize(glm::vec3(1, 0, 1))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mover->transform()->setPosition({0, kStandY, 0});
+        mover->transform()->setRotation(glm::quat(1, 0, 0, 0));
+        mover->start();
+        if (c.mouseX != 0) input().addAxisDelta("Mouse X2", c.mouseX);
+        world.tick(kDt);
+        EXPECT_NEAR(mover->yaw(), c.mouseX * mover->turnSpeed, 1e-3f);
+        stick(c.horizontal, c.vertical);
+        const glm::vec3 v = steadyVelocity();
+        stick(0, 0);
+        world.runFrames(25, kDt);
+        EXPECT_NEAR(v.x, c.direction.x * mover->runSpeed, 0.1f);
+        EXPECT_NEAR(v.z, c.direction.z * mover->runSpeed, 0.1f);
+        EXPECT_NEAR(v.y, 0.f, 0.05f);
+        const float yaw = glm::radians(mover->yaw());
+        EXPECT_GT(glm::dot(mover->transform()->forward(), glm::vec3(std::sin(yaw), 0, std::cos(yaw))), 0.9999f)
+            << "the body carries the view's yaw";
+    }
+}
+
+TEST_F(PlayerMoverTest, SpeedFollowsThePushAndTheStance) {
+    struct Case {
+        const char* name;
+        float push;
+        bool crouch, strafe;
+        float speed;
+    };
+    const Case cases[] = {
+        {"full push runs", 1.f, false, false, 4.f},
+        {"just at the threshold runs", 0.6f, false, false, 4.f},
+        {"a light push walks", 0.55f, false, false, 1.8f},
+        {"crouched", 1.f, true, false, 1.2f},
+        {"strafing", 1.f, false, true, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mover->transform()->setPosition({0, kStandY, 0});
+        if (character->isCrouching != c.crouch) character->Crouch();
+        shooterInput->isStrafing = c.strafe;
+        stick(0, c.push);
+        EXPECT_NEAR(glm::length(steadyVelocity()), c.speed, 0.05f);
+        stick(0, 0);
+        world.runFrames(25, kDt);
+    }
+}
+
+TEST_F(PlayerMoverTest, TheLockHoldsThePlayerAndTheViewUntilUnlocked) {
+    stick(0, 1);
+    world.runFrames(10, kDt);
+    character->LockMovement();
+    world.tick(kDt);
+    const glm::vec3 held = playerAt();
+    input().addAxisDelta("Mouse X2", 30);
+    world.runFrames(20, kDt);
+    EXPECT_NEAR(glm::length(playerAt() - held), 0.f, 1e-4f);
+    EXPECT_NEAR(mover->yaw(), 0.f, 1e-3f);
+    character->UnlockMovement();
+    world.runFrames(5, kDt);
+    EXPECT_GT(playerAt().z, held.z + 0.05f);
+}
+
+TEST_F(PlayerMoverTest, AWallStopsTheWalk) {
+    box("wall", {0, 1.5f, 3.5f}, {10, 3, 1});  // its near face at z = 3
+    stick(0, 1);
+    world.runFrames(100, kDt);
+    EXPECT_LT(playerAt().z, 3.f - controller->radius + 0.01f);
+    EXPECT_GT(playerAt().z, 3.f - controller->radius - 0.15f) << "it walked up to the wall";
+}
+
+TEST_F(PlayerMoverTest, GravityBringsThePlayerDownOntoTheFloor) {
+    mover->transform()->setPosition({0, 3.f, 0});
+    world.tick(kDt);
+    EXPECT_GT(playerAt().y, 2.9f) << "a fall starts slowly";
+    world.runFrames(50, kDt);
+    EXPECT_NEAR(playerAt().y, kStandY, 0.1f);
+    EXPECT_TRUE(controller->isGrounded());
+}
+
+TEST_F(PlayerMoverTest, PitchTurnsTheHeadCameraWithinItsLimits) {
+    input().addAxisDelta("Mouse Y2", 10);  // up
+    world.tick(kDt);
+    EXPECT_NEAR(mover->pitch(), -20.f, 1e-3f);
+    EXPECT_GT(eyes->transform()->forward().y, 0.3f);
+    input().addAxisDelta("Mouse Y2", -1000);
+    world.tick(kDt);
+    EXPECT_NEAR(mover->pitch(), mover->maxPitch, 1e-3f);
+    EXPECT_NEAR(mover->transform()->forward().y, 0.f, 1e-4f) << "the body only yaws";
+}
+
+TEST_F(PlayerMoverTest, CrouchingLowersTheCapsuleAndTheEyesAndStandingNeedsRoom) {
+    const float bottom = controller->center.y - controller->height / 2;
+    character->Crouch();
+    world.tick(kDt);
+    EXPECT_TRUE(character->isCrouching);
+    EXPECT_FLOAT_EQ(controller->height, character->crouchHeight);
+    EXPECT_NEAR(controller->center.y - controller->height / 2, bottom, 1e-5f) << "the feet stay on the floor";
+    EXPECT_NEAR(eyes->transform()->localPosition().y, kEyeY - (1.8f - character->crouchHeight), 1e-5f);
+
+    box("low ceiling", {0, 1.8f, 0}, {4, 0.4f, 4});  // underside at 1.6 m: above the crouch, below a stand
+    character->Crouch();
+    EXPECT_TRUE(character->isCrouching) << "no room to stand";
+}
+
+TEST_F(PlayerMoverTest, CameraFollowsBehindAndAboveLookingAtThePlayer) {
+    stick(0, 1);
+    world.runFrames(25, kDt);
+    const glm::vec3 expected = head() + glm::vec3(0, mover->cameraHeight, -mover->cameraDistance);
+    const glm::vec3 at = camera->transform()->position();
+    EXPECT_NEAR(at.x, expected.x, 1e-3f);
+    EXPECT_NEAR(at.y, expected.y, 1e-3f);
+    EXPECT_NEAR(at.z, expected.z, 1e-3f);
+    const glm::vec3 toHead = glm::normalize(head() - at);
+    EXPECT_GT(glm::dot(camera->transform()->forward(), toHead), 0.999f);
+}
+
+TEST_F(PlayerMoverTest, CameraIsPulledInFrontOfAWallBehindThePlayer) {
+    world.tick(kDt);
+    const float free = glm::length(camera->transform()->position() - head());
+    box("wall", {0, 1.5f, -2.5f}, {10, 3, 1});  // its near face at z = -2
+    world.tick(kDt);
+    const glm::vec3 at = camera->transform()->position();
+    EXPECT_GT(at.z, -2.f) << "the camera stays on the player's side of the wall";
+    EXPECT_LT(glm::length(at - head()), free);
+    EXPECT_GT(glm::length(at - head()), 1.f) << "pulled in only as far as the wall";
+}
+
+TEST_F(PlayerMoverTest, AShotKicksTheViewUpAndItSettlesBack) {
+    GameObject* gunObject = world.createObject("Handgun", eyes->transform());
+    auto* gun = gunObject->addComponent<Firearm>();
+    gun->recoil = 2.f;
+    mover->recoilRecovery = 20.f;  // the kick is gone 0.1 s later
+    world.tick(kDt);
+    ASSERT_TRUE(gun->Shoot(false));
+    EXPECT_FLOAT_EQ(mover->recoil(), 2.f);
+    world.tick(kDt);
+    EXPECT_GT(eyes->transform()->forward().y, 0.f) << "the head looks up";
+    world.runFrames(3, kDt);  // 0.08 s after the shot
+    EXPECT_GT(mover->recoil(), 0.f);
+    world.tick(kDt);
+    EXPECT_FLOAT_EQ(mover->recoil(), 0.f);
+    EXPECT_NEAR(eyes->transform()->forward().y, 0.f, 1e-5f);
+
+    mover->kick(100.f);
+    EXPECT_FLOAT_EQ(mover->recoil(), mover->maxRecoil) << "kicks do not pile up without end";
+}
+
+TEST_F(PlayerMoverTest, WithoutAControllerItWarnsOnceAndStays) {
+    GameObject* lone = world.createObject("Lone");
+    lone->transform()->setPosition({5, 1, 5});
+    auto* m = lone->addComponent<PlayerMover>();
+    LogCapture capture;
+    stick(0, 1);
+    world.runFrames(10, kDt);
+    EXPECT_EQ(m->transform()->position(), glm::vec3(5, 1, 5));
+    EXPECT_TRUE(capture.contains("no CharacterController", LogLevel::Warning));
+    EXPECT_EQ(capture.count(LogLevel::Warning), 1u);
+}
+
+}  // namespace
