@@ -60,3 +60,17 @@ function(gloam_test name)
   # the shared test main, so it holds however the tests are started.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Every engine and game library that is built (see GLOAM_SUBSYSTEMS), for the programs that load
+# the game's own scenes: they must know every component type those scenes name.
+function(gloam_all_libraries out)
+  set(libs)
+  foreach(lib gloam_scene gloam_store gloam_content gloam_physics gloam_nav gloam_anim gloam_audio gloam_ui
+              gloam_input gloam_render gloam_appservices gloam_window gloam_packages gloam_frontend gloam_level
+              gloam_inventory gloam_antagonists gloam_squad gloam_world gloam_ads)
+    if(TARGET ${lib})
+      list(APPEND libs ${lib})
+    endif()
+  endforeach()
+  set(${out} ${libs} PARENT_SCOPE)
+endfunction()

@@ -255,6 +255,21 @@ TEST_F(GameControllerTest, TimerLabel) {
     EXPECT_EQ(gloam::TimeLabel::minutesSeconds(59.4f), "00:59");
 }
 
+// The HUD timer counts the game time spent in the level; a pause stops it where it stood.
+TEST_F(GameControllerTest, TimerCountsGameTimeAndStandsStillWhilePaused) {
+    open(2);
+    frames(5);
+    ASSERT_EQ(ui.text("Timer"), "time 00:00");
+    frames(70);  // 1.5 s in the level
+    EXPECT_EQ(ui.text("Timer"), "time 00:02");
+    press("Pause Button");
+    frames(200);
+    EXPECT_EQ(ui.text("Timer"), "time 00:02");
+    press("Pause Resume");
+    frames(3000);  // another 60 s
+    EXPECT_EQ(ui.text("Timer"), "time 01:02");
+}
+
 TEST_F(GameControllerTest, ErrorLineShowsForTwoSecondsOfGameTime) {
     open(2);
     controller().showErrorLine("YOU MUST SELECT AN ITEM");

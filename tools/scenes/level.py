@@ -6,7 +6,7 @@ from scenes.widgets import effects_volume, flag_fields, language_panel, loading_
 
 
 LEVELS = {
-    2: {"title": "THE HOUSE", "start": [0, 1, -12], "clear": [0, 1, 14], "isLevel3": False,
+    2: {"title": "THE HOUSE", "start": [0, 0.1, -12], "clear": [2, 1, 14.5], "isLevel3": False,
         "walls": [("Hall Wall Left", [-6, 2, 0], [0.4, 4, 30]), ("Hall Wall Right", [6, 2, 0], [0.4, 4, 30])]},
     3: {"title": "THE GRAVEYARD", "start": [-10, 1, -10], "clear": [12, 1, 12], "isLevel3": True,
         "walls": [("Cemetery Fence North", [0, 1, 18], [36, 2, 0.3]), ("Crypt", [4, 2, 2], [4, 4, 6])]},
@@ -32,6 +32,7 @@ def level(n):
     plan = LEVELS[n]
     s = Scene("Level%d" % n)
     gc = s.add("Game Controller", components=[comp("gamecontroller"), comp("AudioSource", clip=CLICK)])
+    s.component(gc, comp("LevelTimer", controller=gc))
     camera = s.add("Main Camera", tag="MainCamera", position=[0, 6, -20], rotation=[20, 0, 0],
                    components=[comp("Camera", farClipPlane=1000), comp("PostProcessLayer")])
     volume = effects_volume(s)
@@ -122,7 +123,7 @@ def level(n):
               "postProcessVolumes": [volume], "postProcessingBehaviourCam": camera}
     fields.update(marker_fields)
     fields.update(flags)
-    refs = {"gc": gc, "player": player, "camera": camera, "fps": fps, "hud": hud, "ui": ui, "error": error}
+    refs = dict(rig, gc=gc, camera=camera, hud=hud, ui=ui, error=error)
     fields.update(inventory.inventory_panel(s, refs))
     if n == 2:
         house.house_level(s, refs)
