@@ -1,13 +1,455 @@
-"""The house (the first level): what its level scene holds beyond the common frame, and its
-content scene."""
+"""The house (the first level): a two-storey house with the old woman in it, its doors, objectives
+and messages, and the routes that autoplay walks through it.
 
-from scenes import generic
+Everything the hunter walks on, every door and every zone is in the level scene: the navigation
+surface bakes from the colliders of its own scene, and the doors, zones and the hunter point at
+the player, the HUD and the controller, which scene references cannot reach across files. The
+content scene holds only what is seen: lamps, fog and decoration without colliders.
+"""
+
+import json
+import math
+import os
+
+from scenes import inventory
+from scenes.base import CONTENT, WHITE, Scene, call, comp
+
+FLOOR = "#2b2a28"
+WALL = "#4a4640"
+PLASTER = "#5a5249"
+WOOD = "#3b2a1e"
+RAMP = "#34302b"
+
+T = 0.3            # wall thickness
+STOREY = 2.9       # ground floor ceiling, under the upper floor's slab
+UPPER = 3.1        # top of the upper floor's slab
+ROOF = 5.9         # under the roof
+DOOR_W = 1.4       # doorway width; the leaf is 0.1 narrower
+DOOR_H = 2.3
+
+# The house spans x -8..8 and z -6..11. Ground floor: the hall in the middle, the kitchen west,
+# the living room east, the back hall across the north with the ramp up along its west wall.
+# Upper floor: the bedroom south, the upstairs hall north, the stairwell over the ramp.
+X0, X1, Z0, Z1 = -8.0, 8.0, -6.0, 11.0
+RAMP_X = -6.8
+RAMP_Z0, RAMP_Z1 = 3.0, 9.0
+WELL = (-8.0, -5.5, 2.6, 9.0)  # the stairwell hole in the upper floor: x0, x1, z0, z1
+
+# The hunter's circuit: the bedroom, the upstairs hall, down the ramp, the back hall, the hall,
+# the kitchen, and up again.
+WALK_POINTS = [("Bedroom East", [4, UPPER, -2]), ("Bedroom West", [-4, UPPER, -3]),
+               ("Upstairs Hall", [3, UPPER, 8.5]), ("Landing", [-6.8, UPPER, 10]),
+               ("Stair Foot", [-4.5, 0, 4]), ("Back Hall", [5, 0, 6.5]), ("Hall", [0, 0, -1]),
+               ("Kitchen", [-5.5, 0, -3.5])]
+
+KITCHEN_KEY = "Kitchen Key"
+BACK_DOOR_KEY = "Back Door Key"
+
+
+def box(s, name, centre, size, colour):
+    """A visible solid box; the unit cube scaled to size keeps mesh and collider the same."""
+    return s.add(name, position=[round(v, 3) for v in centre], scale=[round(v, 3) for v in size],
+                 components=[comp("MeshRenderer", mesh="Box", material={"color": colour}), comp("BoxCollider")])
+
+
+def wall(s, name, axis, at, a0, a1, y0, y1, openings=(), colour=WALL):
+    """A wall along x (axis "x", standing at z = at) or along z (at x = at) from a0 to a1, between
+    heights y0 and y1, with doorways (centre, width, top) cut from its floor."""
+    cuts = sorted(openings)
+    pieces, a = [], a0
+    for centre, width, top in cuts:
+        pieces.append((a, centre - width / 2, y0, y1))
+        pieces.append((centre - width / 2, centre + width / 2, top, y1))
+        a = centre + width / 2
+    pieces.append((a, a1, y0, y1))
+    n = 0
+    for p0, p1, q0, q1 in pieces:
+        if p1 - p0 < 0.01 or q1 - q0 < 0.01:
+            continue
+        n += 1
+        mid, length, h = (p0 + p1) / 2, p1 - p0, q1 - q0
+        centre = [mid, (q0 + q1) / 2, at] if axis == "x" else [at, (q0 + q1) / 2, mid]
+        size = [length, h, T] if axis == "x" else [T, h, length]
+        box(s, "%s %d" % (name, n), centre, size, colour)
+
+
+def slab(s, name, x0, x1, z0, z1, top, colour=FLOOR, thickness=0.2):
+    box(s, name, [(x0 + x1) / 2, top - thickness / 2, (z0 + z1) / 2], [x1 - x0, thickness, z1 - z0], colour)
+
+
+def house_shell(s):
+    s.add("Navigation Surface", components=[comp("NavMeshSurface", agentRadius=0.3, agentHeight=1.7,
+                                                 agentMaxClimb=0.35, cellSize=0.1, cellHeight=0.05)])
+    box(s, "Yard", [0, -0.5, 0], [40, 1, 40], "#1d1f1a")
+    for name, pos, size in [("Boundary North", [0, 2, 20.2], [40.8, 4, 0.4]),
+                            ("Boundary South", [0, 2, -20.2], [40.8, 4, 0.4]),
+                            ("Boundary East", [20.2, 2, 0], [0.4, 4, 40]),
+                            ("Boundary West", [-20.2, 2, 0], [0.4, 4, 40])]:
+        box(s, name, pos, size, "#23241f")
+
+    # Outer walls, both storeys in one height; doorways on the ground floor only.
+    wall(s, "South Wall", "x", Z0, X0 - T / 2, X1 + T / 2, 0, ROOF, [(0, DOOR_W, DOOR_H)])
+    wall(s, "North Wall", "x", Z1, X0 - T / 2, X1 + T / 2, 0, ROOF, [(2, DOOR_W, DOOR_H)])
+    wall(s, "West Wall", "z", X0, Z0, Z1, 0, ROOF)
+    wall(s, "East Wall", "z", X1, Z0, Z1, 0, ROOF)
+
+    # Ground floor rooms.
+    wall(s, "Kitchen Wall", "z", -3, Z0, 2, 0, STOREY, [(-2, DOOR_W, DOOR_H)], PLASTER)
+    wall(s, "Living Room Wall", "z", 3, Z0, 2, 0, STOREY, [(-2, DOOR_W, DOOR_H)], PLASTER)
+    wall(s, "Back Hall Wall", "x", 2, X0, X1, 0, STOREY,
+         [(-4.2, DOOR_W, DOOR_H), (0, 1.6, DOOR_H), (5.5, DOOR_W, DOOR_H)], PLASTER)
+
+    # The upper floor with the stairwell left open over the ramp, railed on its open sides.
+    wx0, wx1, wz0, wz1 = WELL
+    slab(s, "Upper Floor", wx1, X1, Z0, Z1, UPPER)
+    slab(s, "Upper Floor West", X0, wx1, Z0, wz0, UPPER)
+    slab(s, "Landing", X0, wx1, wz1, Z1, UPPER)
+    box(s, "Stairwell Rail East", [wx1, UPPER + 0.5, (wz0 + wz1) / 2], [0.1, 1, wz1 - wz0], WOOD)
+    box(s, "Stairwell Rail South", [(wx0 + wx1) / 2, UPPER + 0.5, wz0], [wx1 - wx0, 1, 0.1], WOOD)
+    slab(s, "Roof", X0 - T / 2, X1 + T / 2, Z0 - T / 2, Z1 + T / 2, ROOF + 0.2, "#1a1a1c")
+
+    # The ramp: its top face runs from the floor at RAMP_Z0 to the landing at RAMP_Z1.
+    run, rise, thick = RAMP_Z1 - RAMP_Z0, UPPER, 0.2
+    angle = math.atan2(rise, run)
+    length = math.hypot(run, rise) + 0.15
+    centre_z = (RAMP_Z0 + RAMP_Z1) / 2 + thick / 2 * math.sin(angle)
+    centre_y = rise / 2 - thick / 2 * math.cos(angle)
+    s.add("Ramp", position=[RAMP_X, round(centre_y, 3), round(centre_z, 3)],
+          rotation=[round(-math.degrees(angle), 3), 0, 0], scale=[2, thick, round(length, 3)],
+          components=[comp("MeshRenderer", mesh="Box", material={"color": RAMP}), comp("BoxCollider")])
+
+    # Upper floor rooms: the bedroom's wall with its door, from the stairwell rail east.
+    wall(s, "Bedroom Wall", "x", 6, wx1, X1, UPPER, ROOF, [(1, DOOR_W, UPPER + DOOR_H)], PLASTER)
+
+    # Furniture: solid, so she walks round it.
+    box(s, "Kitchen Counter", [-7.4, 0.45, -3], [0.9, 0.9, 4], WOOD)
+    box(s, "Kitchen Table", [-5.5, 0.4, -0.3], [1.6, 0.8, 1], WOOD)
+    box(s, "Sofa", [6.4, 0.4, -5.1], [2.6, 0.8, 1.1], "#3a2020")
+    box(s, "Side Table", [7.4, 0.35, -1.0], [0.8, 0.7, 0.8], WOOD)
+    box(s, "Bed", [5.6, UPPER + 0.3, -4.3], [2, 0.6, 2.6], "#4a3a3a")
+    box(s, "Wardrobe", [-7.5, UPPER + 1.1, -4.5], [0.8, 2.2, 1.6], WOOD)
+    box(s, "Cradle", [-6.4, UPPER + 0.35, -1.5], [0.9, 0.7, 0.6], WOOD)
+
+
+def door(s, refs, kind, name, centre, yaw, **fields):
+    """A hinged door in a doorway: a trigger volume across the doorway, the pivot at one jamb and
+    the leaf, which carves the navigation mesh while the door is locked or open. The leaf is
+    kinematic so the bake leaves the doorway walkable."""
+    d = s.add(name, position=centre, rotation=[0, yaw, 0], components=[
+        comp("BoxCollider", isTrigger=True, size=[2.2, 2.4, 3.2], center=[0, 1.2, 0]),
+        comp("AudioSource", clip="audio/door.wav"),
+        comp(kind, **fields)])
+    half = (DOOR_W - 0.1) / 2
+    pivot = s.add(name + " Pivot", d, position=[-half, 0, 0])
+    leaf = s.add(name + " Leaf", pivot, position=[half, 1.1, 0], scale=[DOOR_W - 0.1, 2.2, 0.08], components=[
+        comp("MeshRenderer", mesh="Box", material={"color": WOOD}), comp("BoxCollider"),
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("NavMeshObstacle", size=[1, 1, 6])])
+    s.field(d, kind, "pivot", pivot)
+    s.field(d, kind, "doorlockedText", refs["door_text"])
+    for clip in ("openDoorClip", "closeDoorClip", "LockedDoorClip", "UnlockingDoorClip"):
+        s.field(d, kind, clip, "audio/door.wav")
+    return d, leaf
+
+
+def marker(s, name, position, text, parent=None, active=True):
+    return s.add(name, parent, position=position, active=active,
+                 components=[comp("HudMarker", text=text, offset=[0, 0.6, 0], color=WHITE)])
+
+
+def zone(s, name, position, size, components, parent=None, active=True):
+    return s.add(name, parent, position=position, active=active,
+                 components=[comp("BoxCollider", isTrigger=True, size=size)] + list(components))
+
+
+def reach_zone(s, name, position, size, target, enter=(), exit=(), parent=None):
+    """A zone that, while the player is in it, makes the USE button press `target`'s touch button."""
+    z = zone(s, name, position, size, [comp("Objectivetrigger")], parent=parent)
+    press = dict(call(z, "Objectivetrigger", "interactButton"), argument={"object": target})
+    # Leaving lets go of it, so USE pressed elsewhere does not flip a switch across the house.
+    release = dict(call(z, "Objectivetrigger", "interactButton"), argument={"object": None})
+    s.field(z, "Objectivetrigger", "onTriggerEnter", [press] + list(enter))
+    s.field(z, "Objectivetrigger", "onTriggerExit", [release] + list(exit))
+    return z
+
+
+def hunter(s, refs, messages):
+    points = [s.add("Walk Point " + name, position=pos) for name, pos in WALK_POINTS]
+    granny = s.add("Granny", position=WALK_POINTS[0][1], rotation=[0, 180, 0], components=[
+        comp("NavMeshAgent", speed=1.5, radius=0.3, height=1.7, acceleration=12, angularSpeed=360),
+        comp("Animator", controller="animators/granny.json"),
+        comp("GrannyAi")])
+    # Thin enough that with the player's capsule and its skin she still gets within the 0.7 m
+    # of her attack, instead of shoving the player ahead of her.
+    s.add("Granny Body", granny, tag="DoorOpenEnemy", components=[
+        comp("CapsuleCollider", radius=0.15, height=1.7, center=[0, 0.85, 0]),
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("DamageReceiver", onReceiveDamage=[dict(call(granny, "GrannyAi", "Damage"), argument="passed")])])
+    s.add("Granny Dress", granny, position=[0, 0.7, 0], scale=[0.62, 0.7, 0.62],
+          components=[comp("MeshRenderer", mesh="Capsule", material={"color": "#1c1820"})])
+    s.add("Granny Head", granny, position=[0, 1.57, 0], scale=[0.32, 0.36, 0.32],
+          components=[comp("MeshRenderer", mesh="Sphere", material={"color": "#b8ad9c"})])
+    for side, x in (("Left", -0.07), ("Right", 0.07)):
+        s.add("Granny Eye " + side, granny, position=[x, 1.6, 0.15], scale=[0.05, 0.05, 0.05],
+              components=[comp("MeshRenderer", mesh="Sphere",
+                               material={"color": "#200000", "emissionColor": "#ff2a10"})])
+    # Inside her own capsule, which a ray starting in it does not meet, and on her axis, so even
+    # at arm's length the eye stays outside the player's capsule and still sees the player.
+    eye = s.add("Granny Vision", granny, position=[0, 1.55, 0])
+    laugh = s.add("Granny Laugh", granny, components=[comp("AudioSource", clip="audio/laugh.wav")])
+    chase = s.add("Granny Chase Sound", granny, components=[comp("AudioSource", clip="audio/growl.wav", loop=True)])
+    patrol = s.add("Granny Steps", granny, components=[comp("AudioSource", clip="audio/step.wav", loop=True,
+                                                             volume=0.5, playOnAwake=True)])
+    # The controller gives the player 1000 health that comes back at once after a blow, so only
+    # a blow of the whole 1000 ends the run: she kills with one.
+    fields = {"CurrentHealth": 100, "MaxAngle": 60.0, "MaxRadius": 12.0, "Timeleft": 5.0,
+              "blowDamage": {"damageValue": 1000}, "VisionCenterPoint": eye, "WalkPoints": points,
+              "Player": refs["player"], "player": refs["player"], "MainCamera": refs["camera"],
+              "laugh": laugh, "ChaseSound": chase, "PatrolSound": patrol}
+    for k, v in fields.items():
+        s.field(granny, "GrannyAi", k, v)
+    # Whoever climbs to the cradle wakes her again, even after she was put down.
+    zone(s, "Cradle Zone", [-6.4, UPPER + 1, -1.5], [2.5, 2, 2.5],
+         [comp("trigger", OnEnter=[call(granny, "GrannyAi", "revive"),
+                                   call(messages, "UI_Manager", "ShowTextInfo", "SHE NEVER STAYS DOWN")])])
+
+
+def hud_pieces(s, refs):
+    """The message line, the door line and the objective panel on the level's canvases."""
+    hud, ui = refs["hud"], refs["ui"]
+    s.component(hud, comp("CanvasGroup"))
+    line = s.label("Message Line", hud, "", at=(0, 260), size=(1400, 70), font_size=40)
+    messages = s.add("UI Manager", components=[comp("UI_Manager", mainText=line)])
+    # Low on the screen, on the floor, clear of the flashlight's spot.
+    door_text = s.label("Door Message", hud, "", at=(0, -440), size=(700, 60), font_size=34)
+    s.component(door_text, comp("RemoveText"))
+    panel = s.panel("Objective Panel", ui)
+    s.label("Objective Text", panel, "SHE IS INSIDE. FIND THE KEY TO THE LIVING ROOM", at=(0, 120),
+            size=(1600, 90), font_size=44)
+    return messages, door_text, panel
+
+
+def hide_door_button(s):
+    # Shown by a door only while the player stands at it.
+    for o in s.objects:
+        if o["name"] == "Door Button":
+            o["active"] = False
 
 
 def house_level(s, refs):
-    """Adds the house's interactive objects to the level scene; refs names the frame's ids."""
-    del s, refs
+    """Adds the house's geometry, hunter, doors, pickups and objectives to the level scene; refs
+    names the frame's ids."""
+    hide_door_button(s)
+    messages, door_text, panel = hud_pieces(s, refs)
+    refs = dict(refs, door_text=door_text)
+    show = lambda text: call(messages, "UI_Manager", "ShowTextInfo", text)  # noqa: E731
+
+    house_shell(s)
+    hunter(s, refs, messages)
+
+    door_button = next(o["id"] for o in s.objects if o["name"] == "Door Button")
+    huds = s.add("Objective Markers", components=[comp("hudSystemManager")])
+    priority = lambda i: call(huds, "hudSystemManager", "updateHudsPriority", i)  # noqa: E731
+    # The porch's marker is on the porch zone itself, which hides it when the player arrives.
+    porch = zone(s, "Porch", [0, 1, -8], [3, 2.5, 2], [comp("nextObjetive", Ui=refs["hud"], continuePanel=panel),
+                                                        comp("HudMarker", text="FRONT DOOR", offset=[0, 1.5, 1.5],
+                                                             color=WHITE)])
+    markers = [porch,
+               marker(s, "Kitchen Marker", [-5.5, 1.2, -3.5], "KITCHEN"),
+               marker(s, "Living Room Marker", [3.4, 2.6, -2], "LIVING ROOM"),
+               marker(s, "Exit Marker", [2, 2.6, 11.4], "EXIT")]
+    s.field(huds, "hudSystemManager", "blHuds", markers)
+
+    door(s, refs, "vSimpleDoor", "Front Door", [0, 0, Z0], 0, OpenButton=door_button)
+    door(s, refs, "vSimpleDoor", "Kitchen Door", [-3, 0, -2], -90, OpenButton=door_button)
+    living, _ = door(s, refs, "vSimpleDoor", "Living Room Door", [3, 0, -2], 90, OpenButton=door_button,
+                     IsDoorLocked=True, UnlockObjectName=KITCHEN_KEY, UnlockObjectName_Ch="厨房钥匙",
+                     UnlockObjectName_Jp="台所の鍵", UnlockObjectName_Fr="clé de la cuisine",
+                     UnlockObjectName_German="Küchenschlüssel", UnlockObjectName_It="chiave della cucina",
+                     UnlockObjectName_Portugese="chave da cozinha",
+                     closedDoorMsg=[show("FIND THE KEY"), priority(1)], onOpen=[priority(3)])
+    door(s, refs, "vSimpleDoor", "Pantry Door", [5.5, 0, 2], 0, OpenButton=door_button)
+    back, _ = door(s, refs, "vSimpleDoor", "Back Door", [2, 0, Z1], 0, OpenButton=door_button, IsDoorLocked=True,
+                   DoorCloseMsg="LOCKED. USE THE BACK DOOR KEY FROM YOUR INVENTORY", onOpen=[show("RUN!")])
+    # Her bedroom door is the old kind: the player opens it with the USE button, through the
+    # leaf's touch button.
+    bedroom, bedroom_leaf = door(s, refs, "vSimpleDoorOld", "Bedroom Door", [1, UPPER, 6], 180)
+    s.component(bedroom_leaf, comp("TouchButton", OnButtonPress=[call(bedroom, "vSimpleDoorOld", "OpenOnButton")]))
+    reach_zone(s, "Bedroom Door Reach", [0, 1.2, 0], [2.2, 2.4, 3.2], bedroom_leaf, parent=bedroom)
+
+    place_pickups(s, refs, {"living": living, "back": back})
+    objectives(s, refs, show, priority, panel)
+
+
+def place_pickups(s, refs, doors):
+    """The two keys: the kitchen key that the living room door looks for in the bag, and the back
+    door key that is used from the inventory, which unlocks its door by message."""
+    bag = [o["id"] for o in s.objects if o["name"].startswith("Bag Cell ")]
+    s.field(doors["living"], "vSimpleDoor", "Inventoryslots", bag)
+    inventory.item(s, refs, "key", [-7.0, 0.9, -4.2], name=KITCHEN_KEY, door=doors["living"])
+    back = inventory.item(s, refs, "key", [7.15, 0.7, -1.0], name=BACK_DOOR_KEY, door=doors["back"])
+    s.field(back, "Items", "itemType", "BackDoorKey")
+
+
+def plan():
+    # Read when the scenes are written: the level frame's module imports this one.
+    from scenes.level import LEVELS
+    return LEVELS[2]
+
+
+def objectives(s, refs, show, priority, panel):
+    gc, hud = refs["gc"], refs["hud"]
+    zone(s, "Start Zone", plan()["start"], [4, 3, 4],
+         [comp("Objectivetrigger", DestroyOnTrigger=True,
+               onTriggerEnter=[show("GET INTO THE HOUSE"), priority(0)])])
+    # The porch hands over to the search: the HUD fades while the objective panel reads.
+    s.button("Continue", panel, "CONTINUE", [call(panel, "GameObject", "setActive", False),
+                                             call(hud, "CanvasGroup", "setAlpha", 1.0),
+                                             show("FIND THE KEY"), priority(1)], at=(0, -80))
+
+    # The hall: a light switch the USE button (or a tap) flips, and a loose chair that speaks when
+    # the player runs into it.
+    lamp = s.add("Hall Lamp", position=[0, 2.6, -2], components=[comp("Light", type="Point", color="#ffd9a0",
+                                                                        intensity=0.6, range=7)])
+    switch = s.add("Light Switch", position=[-2.8, 1.3, -4.5], scale=[0.08, 0.15, 0.1],
+                   components=[comp("MeshRenderer", mesh="Box", material={"color": "#d8d0c0"}), comp("BoxCollider"),
+                               comp("toggleScrpt", abc=lamp)])
+    s.component(switch, comp("TouchButton", OnButtonPress=[call(switch, "toggleScrpt", "OnOff")]))
+    reach_zone(s, "Light Switch Reach", [-2, 1, -4.5], [2, 2, 2], switch)
+    s.add("Touch Relay", components=[comp("OnTouchDown")])
+    s.add("Hall Chair", position=[1.8, 0.5, -0.5], scale=[0.6, 1.0, 0.6],
+          components=[comp("MeshRenderer", mesh="Box", material={"color": "#4a2a22"}), comp("BoxCollider"),
+                      comp("Rigidbody", mass=8, drag=2, angularDrag=2),
+                      comp("ObjectiveCollision", onCollisionEnter=[show("THE CHAIR IS STILL WARM")])])
+
+    # The kitchen: an old photo on the table, shown large and turned with a swipe while near it.
+    viewer = s.add("Photo Viewer", position=[-5.5, 1.6, -0.3], scale=[0.6, 0.8, 0.05], active=False,
+                   components=[comp("MeshRenderer", mesh="Box",
+                                    material={"color": "#c9b89a", "emissionColor": "#2a2418"}),
+                               comp("RotateWithSwipe", speed=90.0)])
+    photo = s.add("Old Photo", position=[-5.3, 0.82, -0.3], scale=[0.2, 0.02, 0.25],
+                  components=[comp("MeshRenderer", mesh="Box", material={"color": "#c9b89a"}), comp("BoxCollider"),
+                              comp("TouchButton", OnButtonPress=[call(viewer, "GameObject", "setActive", True)])])
+    reach_zone(s, "Photo Reach", [-5.5, 1, -1.5], [2.5, 2, 1.6], photo, enter=[show("AN OLD PHOTO")],
+               exit=[call(viewer, "GameObject", "setActive", False)])
+    zone(s, "Kitchen Zone", [-5.5, 1, -4.5], [4, 2, 2.5],
+         [comp("trigger", OnEnter=[show("THE KEY MUST BE HERE")])])
+
+    # The living room: a red flash, for a second, each time the player walks in.
+    flash = s.add("Scare Flash", position=[5.5, 2.4, -3], active=False,
+                  components=[comp("Light", type="Point", color="#ff2020", intensity=3, range=9),
+                              comp("SelfDisable", DontDestroy=True)])
+    zone(s, "Living Room Zone", [5.5, 1, -3], [4, 2, 4],
+         [comp("trigger", OnEnter=[call(flash, "GameObject", "setActive", True), show("DON'T LET HER SEE YOU")])])
+    zone(s, "Back Hall Zone", [4, 1, 8], [5, 2, 4],
+         [comp("trigger", OnEnter=[show("THE BACK DOOR")])])
+
+    zone(s, "Clear Zone", plan()["clear"], [4, 3, 3],
+         [comp("LevelClearZone", onPlayerEnter=[call(gc, "gamecontroller", "LevelClear")])])
 
 
 def house_content():
-    generic.content(2)
+    """The content scene: the lamps, the fog and the decoration the player only sees."""
+    s = Scene("Level2Content")
+    s.add("Content Settings", components=[comp("RenderSettings", fog=True, fogColor="#050608", fogDensity=0.07,
+                                               ambientLight="#07080c")])
+    s.add("Moon", rotation=[50, 20, 0], components=[comp("Light", type="Directional", color="#5f6f98",
+                                                         intensity=0.1)])
+    lamps = [("Porch Lamp", [0, 2.5, -6.7], "#c8d0ff", 0.7, 6), ("Kitchen Lamp", [-5.5, 2.6, -2], "#ffb070", 0.45, 6),
+             ("Living Room Lamp", [5.5, 2.6, -1], "#ff9a60", 0.35, 6),
+             ("Back Hall Lamp", [2, 2.6, 7], "#9ab08a", 0.3, 7), ("Bedroom Lamp", [3, 5.5, -1], "#ff4030", 0.5, 8),
+             ("Upstairs Hall Lamp", [0, 5.5, 8.5], "#b0a090", 0.25, 6)]
+    ids = {}
+    for name, pos, colour, intensity, rng in lamps:
+        ids[name] = s.add(name, position=pos, components=[comp("Light", type="Point", color=colour,
+                                                               intensity=intensity, range=rng)])
+        s.add(name + " Bulb", ids[name], scale=[0.12, 0.12, 0.12],
+              components=[comp("MeshRenderer", mesh="Sphere", material={"color": "#202020",
+                                                                        "emissionColor": colour})])
+    # The way out shows the back hall's lamp in its probe.
+    probe = s.add("Exit Probe", position=[2, 1.5, Z1 + 2], components=[comp("ReflectionProbe", resolution=64),
+                                                                       comp("ReflectionUpdate")])
+    s.add("Glow Reflection", ids["Back Hall Lamp"], components=[comp("Reflection", ReflectionProbe=probe)])
+    # Decoration without colliders: rugs, pictures, the kitchen's hanging pans.
+    deco = [("Hall Rug", [0, 0.01, -2], [1.6, 0.02, 5], "#3a1c1c"),
+            ("Living Room Rug", [5.5, 0.01, -2.5], [3, 0.02, 3], "#28223a"),
+            ("Hall Picture", [2.83, 1.7, -3.5], [0.04, 0.8, 0.6], "#2a2a20"),
+            ("Bedroom Picture", [-3, UPPER + 1.7, -5.83], [0.9, 0.7, 0.04], "#302020"),
+            ("Kitchen Pans", [-7.85, 1.8, -3], [0.05, 0.4, 1.8], "#5a5a5a")]
+    for name, pos, size, colour in deco:
+        s.add(name, position=pos, scale=size,
+              components=[comp("MeshRenderer", mesh="Box", material={"color": colour})])
+    # Costly decoration the low presets leave out.
+    s.add("Hanging Fog Cards", position=[0, 2, 4], components=[comp("Low")])
+    s.add("Debris", position=[-3, 0, -9], components=[comp("Potato")])
+    s.write()
+    write_routes()
+
+
+def write_routes():
+    folder = os.path.join(CONTENT, "routes")
+    os.makedirs(folder, exist_ok=True)
+    for name, steps in (("Level2", clear_route()), ("Level2-caught", caught_route())):
+        # One step a line, so a route reads like the walk it is.
+        lines = ",\n".join("    " + json.dumps(step, ensure_ascii=False) for step in steps)
+        with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as f:
+            f.write('{ "name": "%s", "start": "menu",\n  "steps": [\n%s ] }\n' % (name, lines))
+
+
+def menu_steps():
+    return [{"tap": "First Low"}, {"tap": "Play"}, {"tap": "Level 1"},
+            {"until": "HUD Canvas", "timeout": 30, "note": "the house is loaded"}]
+
+
+def clear_route():
+    clear = plan()["clear"]
+    return menu_steps() + [
+        {"goto": [0, 0, -8], "note": "at the porch"},
+        {"until": "Objective Panel"},
+        {"tap": "Continue"},
+        {"goto": [0, 0, -7.2]},
+        {"tap": "Door Button", "note": "the front door opens"},
+        {"goto": [0, 0, -4]},
+        {"goto": [-1.8, 0, -2]},
+        {"tap": "Door Button", "note": "the kitchen door opens"},
+        {"goto": [-5, 0, -2]},
+        {"goto": [-6.3, 0, -4.2], "within": 0.3},
+        {"tap": "Pick Kitchen Key Button"},
+        {"tap": "Preview Close", "note": "the kitchen key is in the bag"},
+        {"goto": [-4.3, 0, -2]},
+        {"tap": "Door Button"},
+        {"goto": [-1.8, 0, -2]},
+        {"goto": [1.8, 0, -2]},
+        {"tap": "Door Button", "note": "the kitchen key opens the living room"},
+        {"goto": [5, 0, -2]},
+        {"goto": [6.4, 0, -1.0], "within": 0.3},
+        {"tap": "Pick Back Door Key Button"},
+        {"tap": "Preview Close", "note": "the back door key is in the bag"},
+        {"goto": [5.5, 0, 0.8]},
+        {"tap": "Door Button", "note": "through the pantry door"},
+        {"goto": [5.5, 0, 4]},
+        {"goto": [2, 0, 9.8]},
+        {"tap": "Door Button", "note": "the back door is locked"},
+        {"tap": "Inventary Button"},
+        {"tap": "Bag Cell 1"},
+        {"tap": "Inventory Use", "note": "the back door key is used"},
+        {"tap": "Door Button", "note": "the back door opens"},
+        # Arrives (within 0.7) just short of the zone, whose panel then freezes the walk: the
+        # player's last steps carry it in, and a frame that overshoots is within reach too.
+        {"goto": [clear[0], 0, clear[2] - 1.3], "note": "out of the house"},
+        {"until": "Level Clear Panel", "timeout": 5},
+        {"expect": "Level Clear Panel"},
+    ]
+
+
+def caught_route():
+    return menu_steps() + [
+        {"goto": [0, 0, -8]},
+        {"until": "Objective Panel"},
+        {"tap": "Continue"},
+        {"goto": [0, 0, -7.2]},
+        {"tap": "Door Button"},
+        {"goto": [0, 0, -4]},
+        {"face": [0, 1, 2]},
+        {"until": "Game Over Panel", "timeout": 180, "note": "she found the player"},
+    ]

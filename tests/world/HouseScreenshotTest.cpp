@@ -1,0 +1,137 @@
+// The house drawn at 1280x720 offscreen on Mesa's software rasterizer, through the window runner
+// the executable uses: the old woman in the hall ahead of the player, and a locked door's message
+// on the HUD. Both are checked for what they show (her figure, the message's glyphs), not for
+// exact pixels. Write the pictures docs/screenshots/house_hunter.png and
+// docs/screenshots/locked_door.png with:
+//   GLOAM_UPDATE_RENDER_REFERENCE=1 build/<dir>/tests/world/house_screenshot_tests
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ai/antagonists/GrannyAi.h"
+#include "platform/app/window/WindowRunner.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/render/gl/RgbaImage.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "tests/frontend/GameTestWorld.h"
+#include "tests/platform/render/GlFixture.h"
+
+namespace {
+
+using namespace platform;
+using render_test::meanDifference;
+using render_test::regionStats;
+
+constexpr int kHouse = 2;
+
+std::string sourcePath(const std::string& relative) {
+    const char* root = std::getenv("GLOAM_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/" + relative;
+}
+
+bool updating() { return std::getenv("GLOAM_UPDATE_RENDER_REFERENCE") != nullptr; }
+
+class HouseScreenshotTest : public game_test::GameTestWorld {
+protected:
+    void SetUp() override {
+        WindowOptions options;
+        options.width = 1280;
+        options.height = 720;
+        options.offscreen = true;
+        runner = std::make_unique<WindowRunner>(options);
+        ASSERT_TRUE(runner->open(world)) << "no offscreen GL 3.3 context; tools/setup installs Mesa's EGL and llvmpipe";
+        open(kHouse);
+        frames(30);
+        player = world.findWithTag("Player");
+        ASSERT_NE(player, nullptr);
+        // The porch's objective panel first, as a player meets it.
+        player->transform()->setPosition({0.f, 0.1f, -8.f});
+        frames(5);
+        ASSERT_TRUE(ui.tap("Continue"));
+        frames(2);
+    }
+    void TearDown() override {
+        runner.reset();
+        for (const LogLine& l : log.lines())
+            EXPECT_LT(l.level, LogLevel::Warning) << "logged while the house was drawn: " << l.text;
+    }
+
+    RgbaImage shot() { return readPixels(runner->target()); }
+    RgbaImage redraw() {
+        runner->renderer()->render(world, runner->target());
+        return shot();
+    }
+    // Puts the player at `at` and turns the view by `degrees` with the look axis, as a swipe does.
+    void standAt(const glm::vec3& at, float degrees) {
+        player->transform()->setPosition(at);
+        Input& input = world.service<Input>();
+        input.addAxisDelta("Mouse X2", degrees / 2.f);  // the mover turns two degrees per unit
+        frames(6);
+    }
+    UiRect pixelRect(const std::string& name) {
+        const Text* text = component<Text>(name);
+        if (!text || !text->canvas()) return {};
+        const float scale = text->canvas()->pixelsPerUnit();
+        return {text->rect().min * scale, text->rect().size * scale};
+    }
+
+    std::unique_ptr<WindowRunner> runner;
+    GameObject* player = nullptr;
+};
+
+TEST_F(HouseScreenshotTest, TheOldWomanStandsInTheHallAhead) {
+    auto* granny = component<gloam::GrannyAi>("Granny");
+    ASSERT_NE(granny, nullptr);
+    // Held still for the picture: a dummy brain does nothing, so she neither walks nor strikes.
+    granny->aiState = gloam::GrannyAi::AiState::Dummy;
+    granny->gameObject()->getComponent<NavMeshAgent>()->warp({0.3f, 0.05f, -1.8f});
+    granny->transform()->setEulerAngles({0.f, 180.f, 0.f});
+    standAt({0.f, 0.1f, -5.f}, 0.f);
+    // Through the player's eyes: the third-person camera sees the player's back in the hall.
+    ASSERT_TRUE(ui.tap("Camera Button"));
+    frames(3);
+    const RgbaImage image = shot();
+    EXPECT_GT(regionStats(image, {{0, 0}, {1280, 720}}).stddev, 8) << "the frame is flat";
+
+    // Without her figure the frame changes: she is in view, not behind the camera or a wall.
+    std::vector<GameObject*> parts;
+    for (const char* name : {"Granny Dress", "Granny Head", "Granny Eye Left", "Granny Eye Right"})
+        parts.push_back(object(name));
+    for (GameObject* g : parts) g->setActive(false);
+    EXPECT_GT(meanDifference(redraw(), image), 0.2) << "her figure is not in the frame";
+    for (GameObject* g : parts) g->setActive(true);
+    if (updating()) {
+        EXPECT_TRUE(writePng(sourcePath("docs/screenshots/house_hunter.png"), image));
+    }
+}
+
+TEST_F(HouseScreenshotTest, ALockedDoorSaysSo) {
+    // Before the living room door, looking at it, without its key; by way of the hall, so the
+    // front door's volume is left before the living room door's is entered.
+    standAt({0.f, 0.1f, -2.f}, 90.f);
+    standAt({1.7f, 0.1f, -2.f}, 0.f);
+    ASSERT_TRUE(shown("Door Button")) << "the door did not offer its button";
+    ASSERT_TRUE(ui.tap("Door Button"));
+    frames(3);
+    EXPECT_EQ(component<Text>("Door Message")->text, "Door is locked");
+    EXPECT_EQ(component<Text>("Message Line")->text, "FIND THE KEY");
+    const RgbaImage image = shot();
+    EXPECT_GT(regionStats(image, {{0, 0}, {1280, 720}}).stddev, 8) << "the frame is flat";
+
+    const UiRect line = pixelRect("Door Message");
+    EXPECT_GT(regionStats(image, line).ink, 0.01) << "no glyphs where the door's message is";
+    component<Text>("Door Message")->setEnabled(false);
+    EXPECT_LT(regionStats(redraw(), line).ink, 0.005) << "the ink is the message's";
+    component<Text>("Door Message")->setEnabled(true);
+    if (updating()) {
+        EXPECT_TRUE(writePng(sourcePath("docs/screenshots/locked_door.png"), image));
+    }
+}
+
+}  // namespace

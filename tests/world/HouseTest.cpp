@@ -1,0 +1,107 @@
+// The house as it is played: the real level scene from content/, headless. What only shows when
+// the pieces meet: the hunter has to see the player through this player rig, get within arm's
+// length past the two capsules, and land a blow that ends the run against the controller's 1000
+// health; the player's shots have to reach her brain through her collider; and the USE button
+// has to reach a tappable object through the zone the player stands in, and only there.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ai/antagonists/GrannyAi.h"
+#include "platform/core/Transform.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/packages/character/DamageReceiver.h"
+#include "platform/packages/character/PlayerCharacter.h"
+#include "tests/frontend/GameTestWorld.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kHouse = 2;
+constexpr int kFramesPerSecond = 50;
+
+class HouseTest : public game_test::GameTestWorld {
+protected:
+    void SetUp() override {
+        open(kHouse);
+        player = world.findWithTag("Player");
+        ASSERT_NE(player, nullptr);
+        character = player->getComponent<PlayerCharacter>();
+        ASSERT_NE(character, nullptr);
+        granny = component<gloam::GrannyAi>("Granny");
+        ASSERT_NE(granny, nullptr);
+    }
+    void TearDown() override {
+        for (const LogLine& l : log.lines())
+            EXPECT_LT(l.level, LogLevel::Warning) << "logged while the house was played: " << l.text;
+    }
+    // The porch's objective panel covers the screen until the player reads it.
+    void pastThePorch() {
+        player->transform()->setPosition({0.f, 0.1f, -8.f});
+        frames(5);
+        ASSERT_TRUE(ui.tap("Continue"));
+        frames(1);
+    }
+    bool runUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < int(seconds * kFramesPerSecond) && !done(); ++i) frames(1);
+        return done();
+    }
+
+    GameObject* player = nullptr;
+    PlayerCharacter* character = nullptr;
+    gloam::GrannyAi* granny = nullptr;
+};
+
+// Standing in the hall, in the way of her round: she comes down from the bedroom, sees the
+// player, runs up and one blow ends the run.
+TEST_F(HouseTest, SheFindsThePlayerInTheHallAndOneBlowEndsTheRun) {
+    frames(5);
+    player->transform()->setPosition({0.f, 0.1f, -4.f});
+    bool seen = false;
+    ASSERT_TRUE(runUntil([&] { return (seen = seen || granny->seesPlayer()), character->isDead(); }, 150.f))
+        << "she never killed the player; last at " << granny->transform()->position().x << ", "
+        << granny->transform()->position().z << (seen ? " after seeing the player" : ", never seeing the player");
+    EXPECT_EQ(character->hitsTaken(), 1);
+    EXPECT_LT(glm::distance(granny->transform()->position(), player->transform()->position()), 1.3f);
+    EXPECT_TRUE(runUntil([&] { return shown("Game Over Panel"); }, 3.5f));
+}
+
+// A shot lands on her body's damage receiver; its event is the brain's Damage.
+TEST_F(HouseTest, HitsOnHerBodyReachHerBrain) {
+    frames(20);
+    auto* body = component<DamageReceiver>("Granny Body");
+    ASSERT_NE(body, nullptr);
+    const int before = granny->CurrentHealth;
+    body->TakeDamage(30);
+    EXPECT_EQ(granny->CurrentHealth, before - 30);
+    EXPECT_TRUE(granny->isHit());
+    body->TakeDamage(before);
+    frames(1);
+    EXPECT_FALSE(granny->gameObject()->getComponent<NavMeshAgent>()->enabled()) << "down, she rests";
+}
+
+// The hall's light switch answers the USE button while the player stands at it, and only then.
+TEST_F(HouseTest, TheUseButtonFlipsTheHallLightOnlyAtTheSwitch) {
+    GameObject* lamp = object("Hall Lamp");
+    ASSERT_NE(lamp, nullptr);
+    runUntil([] { return false; }, 1.2f);  // the zones find the controller a second after start
+    pastThePorch();
+    player->transform()->setPosition({-1.8f, 0.1f, -4.5f});
+    frames(5);
+    ASSERT_TRUE(ui.tap("Interact Button"));
+    frames(1);
+    EXPECT_FALSE(lamp->activeSelf()) << "the first flip puts the lamp out";
+    ASSERT_TRUE(ui.tap("Interact Button"));
+    frames(1);
+    EXPECT_TRUE(lamp->activeSelf());
+
+    player->transform()->setPosition({1.5f, 0.1f, -4.5f});
+    frames(5);
+    ASSERT_TRUE(ui.tap("Interact Button"));
+    frames(1);
+    EXPECT_TRUE(lamp->activeSelf()) << "away from the switch USE reaches nothing";
+}
+
+}  // namespace
