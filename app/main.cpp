@@ -1,17 +1,26 @@
 // gloam: the game's executable. It plays in a window, draws offscreen for screenshots, or runs a
 // world headless for a number of frames with a fixed frame time, starting from a scene of the
-// build order; the headless run is what CI and the smoke runs build on. `gloam validate` checks
-// the content data.
+// build order; the headless run is what CI and the smoke runs build on. With --autoplay it plays
+// a route file through the player's inputs, headless or in a window someone can watch, and
+// exits 0 only when the route passes. `gloam validate` checks the content data.
 
 #include <SDL.h>
+#include <stdlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "autoplay/AutoplayDriver.h"
+#include "autoplay/Route.h"
+#include "autoplay/Timeline.h"
+#include "autoplay/WorldWatcher.h"
 #include "platform/app/Application.h"
 #include "platform/app/window/WindowOptions.h"
 #include "platform/app/window/WindowRunner.h"
@@ -24,6 +33,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Validator.h"
 #include "platform/store/StoredPreferences.h"
+#include "platform/ui/UiService.h"
 
 namespace {
 
@@ -35,20 +45,32 @@ struct Options {
     std::string scene;    // name or build index; empty: the main menu (index 0)
     std::string content;  // empty: found from the executable's folder
     std::string prefs;    // the preferences store's file; empty: its default place
+    bool autoplay = false;
+    std::string route;    // empty: content/routes/Level2.json
     platform::WindowOptions window;
 };
+
+// An autoplay run ends by itself when its route does; this caps a route that never would.
+constexpr double kAutoplayCapSeconds = 600.0;
+// Interface taps land where a 1280x720 screen would show the widget, whatever the machine.
+constexpr float kAutoplayScreenWidth = 1280.f;
+constexpr float kAutoplayScreenHeight = 720.f;
 
 void usage() {
     std::fprintf(stderr,
                  "usage: gloam [--headless] [--scene NAME|INDEX] [--frames N] [--dt SECONDS] [--seed N]\n"
-                 "             [--content PATH] [--prefs PATH]\n"
+                 "             [--content PATH] [--prefs PATH] [--autoplay] [--route PATH]\n"
                  "       gloam validate [--content PATH] [FILE|FOLDER...]\n"
                  "  --headless   run without a window\n"
                  "  --scene S    scene of the build order to start in, by name or index (default 0)\n"
                  "  --frames N   frames to run (default 600)\n"
                  "  --dt S       fixed frame time in seconds (default 1/60)\n"
                  "  --content P  content folder (default: the one above the executable with build.json)\n"
-                 "  --prefs P    preferences file\n"
+                 "  --prefs P    preferences file (with --autoplay: a fresh one of its own, removed after)\n"
+                 "  --autoplay   play a route through the player's inputs, printing a timeline; exit 0\n"
+                 "               when it passes, 1 when a step fails or 600 s of game time run out\n"
+                 "  --route P    the route file to play (implies --autoplay; default\n"
+                 "               CONTENT/routes/Level2.json)\n"
                  "  validate     check scenes, templates and build.json (default: all of content/);\n"
                  "               prints one line per problem, exit status 0 only when there is none\n");
     std::fputs(platform::windowUsage(), stderr);
@@ -79,6 +101,8 @@ bool parse(int argc, char** argv, Options& o) {
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--frames") {
             const char* v = value("--frames");
             if (!v) return false;
@@ -91,10 +115,11 @@ bool parse(int argc, char** argv, Options& o) {
             const char* v = value("--seed");
             if (!v) return false;
             o.seed = std::strtoull(v, nullptr, 10);
-        } else if (a == "--scene" || a == "--content" || a == "--prefs") {
+        } else if (a == "--scene" || a == "--content" || a == "--prefs" || a == "--route") {
             const char* v = value(argv[i]);
             if (!v) return false;
-            (a == "--scene" ? o.scene : a == "--content" ? o.content : o.prefs) = v;
+            (a == "--scene" ? o.scene : a == "--content" ? o.content : a == "--prefs" ? o.prefs : o.route) = v;
+            if (a == "--route") o.autoplay = true;
         } else if (const auto flag = platform::parseWindowFlag(argc, argv, i, o.window);
                    flag != platform::WindowFlag::NotMine) {
             if (flag == platform::WindowFlag::Bad) return false;
@@ -109,6 +134,10 @@ bool parse(int argc, char** argv, Options& o) {
     }
     if (o.frames < 0 || !(o.dt > 0)) {
         std::fprintf(stderr, "gloam: --frames must be >= 0 and --dt > 0\n");
+        return false;
+    }
+    if (o.autoplay && !o.scene.empty()) {
+        std::fprintf(stderr, "gloam: --scene does not go with --autoplay: the route says where it starts\n");
         return false;
     }
     return true;
@@ -177,14 +206,83 @@ int runWindowed(platform::World& world, const Options& o, const std::string& sta
     return status;
 }
 
+namespace {
+
+// The store of an autoplay run: a fresh file in a folder of its own, never the player's,
+// removed with the folder when the run ends.
+class ScratchPrefs {
+public:
+    ScratchPrefs() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "gloam-autoplay-XXXXXX").string();
+        if (!ec && mkdtemp(pattern.data())) folder_ = pattern;
+    }
+    ~ScratchPrefs() {
+        if (folder_.empty()) return;
+        platform::StoredPreferences::shared().close();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    ScratchPrefs(const ScratchPrefs&) = delete;
+    ScratchPrefs& operator=(const ScratchPrefs&) = delete;
+
+    // Empty when no folder could be made (the store then lives in memory only).
+    std::string file() const { return folder_.empty() ? std::string() : folder_ + "/prefs.db"; }
+
+private:
+    std::string folder_;
+};
+
+int runAutoplay(platform::World& world, const Options& o, const std::string& started, gloam::Route route) {
+    gloam::Timeline timeline(stdout);
+    world.addService(typeid(gloam::WorldWatcher), std::make_unique<gloam::WorldWatcher>(world, timeline));
+    auto owned = std::make_unique<gloam::AutoplayDriver>(world, std::move(route), timeline);
+    gloam::AutoplayDriver& driver = *owned;
+    world.addService(typeid(gloam::AutoplayDriver), std::move(owned));
+    driver.setTimeCap(kAutoplayCapSeconds);
+    if (o.headless) {
+        world.service<platform::UiService>().setScreenSize({kAutoplayScreenWidth, kAutoplayScreenHeight});
+        // The driver ends the run at its cap; the bound only guards against a clock that stands.
+        const long long bound = (long long)(std::ceil(kAutoplayCapSeconds / o.dt)) + 2;
+        for (long long i = 0; i < bound && !driver.finished(); ++i) world.tick(o.dt);
+    } else {
+        Options windowed = o;
+        windowed.frames = int(std::ceil(kAutoplayCapSeconds / o.dt)) + 2;
+        const int status = runWindowed(world, windowed, started);
+        if (status != 0) driver.abort("the window could not be opened");
+    }
+    driver.abort("the run ended before the route did (the window was closed or the game quit)");
+    std::printf("%s\n", driver.resultLine().c_str());
+    return driver.status() == gloam::AutoplayDriver::Status::Passed ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "validate") return validate(argc, argv);
     Options o;
     if (!parse(argc, argv, o)) return 2;
+    // Declared before the world so that the world is gone before its folder is removed.
+    std::optional<ScratchPrefs> scratch;
+    if (o.autoplay && o.prefs.empty()) {
+        scratch.emplace();
+        o.prefs = scratch->file();
+    }
     openUserFiles(o);
     prepareWindow(o);
     platform::World world(o.seed);
     const auto root = platform::ContentRoots::locate(o.content, executablePath(argv[0]));
+    std::optional<gloam::Route> route;
+    if (o.autoplay) {
+        if (!root) {
+            std::fprintf(stderr, "gloam: --autoplay needs a content folder%s%s\n", o.content.empty() ? "" : "; none at ",
+                         o.content.c_str());
+            return 2;
+        }
+        route = gloam::Route::load(o.route.empty() ? *root + "/routes/Level2.json" : o.route);
+        if (!route) return 2;
+        o.scene = route->start == gloam::Route::Start::Scene ? route->scene : "0";
+    }
     std::string started = "an empty world";
     if (root) {
         auto& scenes = world.service<platform::SceneManager>();
@@ -199,6 +297,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gloam: no content folder found%s%s\n", o.content.empty() ? "" : " at ", o.content.c_str());
         return 2;
     }
+    if (route) return runAutoplay(world, o, started, std::move(*route));
     if (!o.headless) return runWindowed(world, o, started);
     world.runFrames(o.frames, o.dt);
     std::printf("gloam: ran %d frames of %.4f s headless from %s; game time %.3f s, %zu objects\n", o.frames, o.dt,

@@ -1,0 +1,311 @@
+#include "autoplay/AutoplayDriver.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "ai/antagonists/GrannyAi.h"
+#include "platform/app/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiQuery.h"
+
+namespace gloam {
+
+using namespace platform;
+
+namespace {
+
+// Well clear of the mouse's and real fingers' low numbers, so someone watching a windowed run
+// can click without confusing the driver's taps.
+constexpr int kTapFinger = 7;
+// Button holders share a 64-bit space with touch sources; the driver takes a band of its own.
+constexpr std::uint64_t kButtonHolder = (5ull << 60) | 1u;
+constexpr float kFaceTolerance = 3.f;   // degrees
+constexpr float kFireTolerance = 6.f;   // degrees off the chest at which the trigger is held
+constexpr float kChestHeight = 1.2f;    // metres above a hunter's feet
+
+std::string describePoint(const glm::vec3& p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+    return text;
+}
+
+bool within(const GameObject* g, const GameObject* ancestor) {
+    for (; g; g = g->parentObject())
+        if (g == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+AutoplayDriver::AutoplayDriver(World& world, Route route, Timeline& timeline)
+    : world_(world), route_(std::move(route)), timeline_(timeline), pilot_(world) {}
+
+double AutoplayDriver::now() const { return world_.time().unscaledTime(); }
+
+std::string AutoplayDriver::resultLine() const {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f", finishedAt_);
+    switch (status_) {
+    case Status::Passed: return "autoplay: " + route_.name + " passed in " + time + " s";
+    case Status::Failed: {
+        const char* verb = failedStep_ >= 1 && failedStep_ <= int(route_.steps.size())
+                               ? routeVerbName(route_.steps[std::size_t(failedStep_ - 1)].verb)
+                               : "?";
+        return "autoplay: " + route_.name + " failed at step " + std::to_string(failedStep_) + " (" + verb +
+               "): " + failure_;
+    }
+    case Status::Running: break;
+    }
+    return "autoplay: " + route_.name + " is still running";
+}
+
+void AutoplayDriver::beginFrame(World&) {
+    if (finished()) return;
+    if (cap_ > 0.0 && now() > cap_) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", cap_);
+        abort(std::string("the run reached its cap of ") + seconds + " s of game time");
+        return;
+    }
+    if (!started_) {
+        started_ = true;
+        if (route_.steps.empty()) {
+            fail("the route has no steps");
+            return;
+        }
+        begin();
+    }
+    // Steps that need no frame of their own (expect, a wait of 0) run on in the same frame.
+    while (!finished()) {
+        const RouteStep& step = route_.steps[index_];
+        Progress p = run(step);
+        if (p == Progress::Running && step.verb != RouteVerb::Wait && now() - stepStart_ > step.timeout) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", step.timeout);
+            p = fail(std::string("timed out after ") + seconds + " s" + (waiting_.empty() ? "" : ": " + waiting_));
+        }
+        if (p != Progress::Done) return;
+        if (!step.note.empty()) timeline_.record(now(), step.note);
+        if (++index_ == route_.steps.size()) {
+            finish(Status::Passed);
+            return;
+        }
+        begin();
+    }
+}
+
+void AutoplayDriver::begin() {
+    stepStart_ = now();
+    phase_ = 0;
+    waiting_.clear();
+    quarry_ = nullptr;
+    pilot_.newGoal();
+}
+
+AutoplayDriver::Progress AutoplayDriver::run(const RouteStep& step) {
+    switch (step.verb) {
+    case RouteVerb::Tap: return tap(step);
+    case RouteVerb::Press: return press(step);
+    case RouteVerb::Goto: return go(step);
+    case RouteVerb::Face: return face(step);
+    case RouteVerb::Wait: return now() - stepStart_ + 1e-9 >= step.seconds ? Progress::Done : Progress::Running;
+    case RouteVerb::Until:
+        if (activeObject(step.target)) return Progress::Done;
+        waiting_ = "'" + step.target + "' never became active";
+        return Progress::Running;
+    case RouteVerb::Expect:
+        if (activeObject(step.target)) return Progress::Done;
+        return fail(UiQuery(world_).findObject(step.target) ? "'" + step.target + "' is not active"
+                                                            : "there is no object named '" + step.target + "'");
+    case RouteVerb::Fire: return fire(step);
+    }
+    return Progress::Done;
+}
+
+GameObject* AutoplayDriver::activeObject(const std::string& name) const {
+    GameObject* g = UiQuery(world_).findObject(name);
+    return g && g->activeInHierarchy() ? g : nullptr;
+}
+
+AutoplayDriver::Progress AutoplayDriver::tap(const RouteStep& step) {
+    Input& input = world_.service<Input>();
+    if (phase_ == 1) {
+        input.endTouch(kTapFinger, {touchX_, touchY_});
+        touching_ = false;
+        phase_ = 2;
+        return Progress::Running;
+    }
+    if (phase_ == 2) return Progress::Done;  // the release reached the interface last frame
+
+    GameObject* g = activeObject(step.target);
+    if (!g) {
+        waiting_ = UiQuery(world_).findObject(step.target) ? "'" + step.target + "' never became active"
+                                                           : "there is no object named '" + step.target + "'";
+        return Progress::Running;
+    }
+    const RectTransform* area = g->getComponent<RectTransform>();
+    const Canvas* canvas = area ? area->canvas() : nullptr;
+    if (!canvas) {
+        waiting_ = "'" + step.target + "' is not an interface object on a canvas";
+        return Progress::Running;
+    }
+    if (const Selectable* widget = g->getComponent<Selectable>(); widget && !widget->isInteractable()) {
+        waiting_ = "'" + step.target + "' never became interactable";
+        return Progress::Running;
+    }
+    const glm::vec2 centre = canvas->canvasToScreen(area->rect().center());
+    // A person waits for what covers the button (a fading panel, the loading screen) to go.
+    const Graphic* top = world_.service<EventSystem>().raycast(centre);
+    if (!top || !within(top->gameObject(), g)) {
+        waiting_ = "a tap on '" + step.target + "' would reach " +
+                   (top ? "'" + top->gameObject()->name() + "'" : std::string("nothing")) + " instead";
+        return Progress::Running;
+    }
+    touchX_ = centre.x;
+    touchY_ = centre.y;
+    input.beginTouch(kTapFinger, centre);
+    touching_ = true;
+    phase_ = 1;
+    return Progress::Running;
+}
+
+AutoplayDriver::Progress AutoplayDriver::press(const RouteStep& step) {
+    Input& input = world_.service<Input>();
+    if (phase_ == 0) {
+        input.pressButton(step.target, kButtonHolder);
+        holdsButton_ = true;
+        heldButton_ = step.target;
+        phase_ = 1;
+    }
+    if (now() - stepStart_ + 1e-9 < step.hold) return Progress::Running;
+    input.releaseButton(step.target, kButtonHolder);
+    holdsButton_ = false;
+    return Progress::Done;
+}
+
+AutoplayDriver::Progress AutoplayDriver::go(const RouteStep& step) {
+    const GameObject* player = pilot_.player();
+    if (!player) {
+        waiting_ = "no active player (object tagged \"Player\") came up";
+        return Progress::Running;
+    }
+    const glm::vec3 at = player->transform()->position();
+    const float left = glm::length(glm::vec2(step.point.x - at.x, step.point.z - at.z));
+    if (left <= step.within) {
+        pilot_.stop();
+        walking_ = false;
+        return Progress::Done;
+    }
+    pilot_.walkToward(step.point);
+    walking_ = true;
+    char text[96];
+    std::snprintf(text, sizeof text, "stuck at %s, %.1f m from %s", describePoint(at).c_str(), left,
+                  describePoint(step.point).c_str());
+    waiting_ = text;
+    return Progress::Running;
+}
+
+AutoplayDriver::Progress AutoplayDriver::face(const RouteStep& step) {
+    if (!pilot_.player()) {
+        waiting_ = "no active player (object tagged \"Player\") came up";
+        return Progress::Running;
+    }
+    const float error = pilot_.viewError(step.point);
+    if (std::abs(error) <= kFaceTolerance) return Progress::Done;
+    pilot_.turnToward(step.point);
+    char text[96];
+    std::snprintf(text, sizeof text, "the view stayed %.0f degrees off %s", error, describePoint(step.point).c_str());
+    waiting_ = text;
+    return Progress::Running;
+}
+
+GrannyAi* AutoplayDriver::nearestLivingHunter() const {
+    const GameObject* player = pilot_.player();
+    if (!player) return nullptr;
+    GrannyAi* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (GrannyAi* h : world_.findObjectsOfType<GrannyAi>()) {
+        if (h->CurrentHealth <= 0 || h->gameObject()->scene()->hidden) continue;
+        const float d = glm::length(h->transform()->position() - player->transform()->position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = h;
+        }
+    }
+    return best;
+}
+
+AutoplayDriver::Progress AutoplayDriver::fire(const RouteStep&) {
+    Input& input = world_.service<Input>();
+    if (phase_ == 0) {
+        quarry_ = nearestLivingHunter();
+        phase_ = 1;
+        // Nobody left to fight: there is nothing to bring down.
+        if (!quarry_) return Progress::Done;
+    }
+    GrannyAi* hunter = quarry_.get();
+    if (!hunter || hunter->CurrentHealth <= 0) {
+        letGo();
+        return Progress::Done;
+    }
+    const glm::vec3 chest = hunter->transform()->position() + glm::vec3(0.f, kChestHeight, 0.f);
+    const float error = pilot_.turnToward(chest);
+    const bool aimed = std::abs(error) <= kFireTolerance;
+    if (aimed && !holdsButton_) {
+        input.pressButton("Fire", kButtonHolder);
+        holdsButton_ = true;
+        heldButton_ = "Fire";
+    } else if (!aimed && holdsButton_) {
+        input.releaseButton("Fire", kButtonHolder);
+        holdsButton_ = false;
+    }
+    waiting_ = "'" + hunter->gameObject()->name() + "' is still up with health " + std::to_string(hunter->CurrentHealth);
+    return Progress::Running;
+}
+
+AutoplayDriver::Progress AutoplayDriver::fail(std::string why) {
+    failure_ = std::move(why);
+    failedStep_ = int(index_) + 1;
+    finish(Status::Failed);
+    return Progress::Failed;
+}
+
+void AutoplayDriver::abort(const std::string& why) {
+    if (finished()) return;
+    if (!route_.steps.empty() && index_ >= route_.steps.size()) index_ = route_.steps.size() - 1;
+    fail(why);
+}
+
+void AutoplayDriver::finish(Status status) {
+    status_ = status;
+    finishedAt_ = now();
+    letGo();
+    world_.service<Application>().quit();
+}
+
+void AutoplayDriver::letGo() {
+    Input& input = world_.service<Input>();
+    if (holdsButton_) input.releaseButton(heldButton_, kButtonHolder);
+    holdsButton_ = false;
+    if (touching_) input.endTouch(kTapFinger, {touchX_, touchY_});
+    touching_ = false;
+    if (walking_) pilot_.stop();
+    walking_ = false;
+}
+
+void AutoplayDriver::shutdown(World&) { quarry_ = nullptr; }
+
+}  // namespace gloam

@@ -1,0 +1,60 @@
+#pragma once
+// Watches a running level for what a person playing it would remark on and writes it to the
+// timeline: scenes coming up, objectives reached, items picked, doors opening, hunters seeing
+// the player or going down, game over and level clear (with the level's clock). Only changes
+// count: a door already open when it is first seen is not news.
+
+#include <string>
+#include <vector>
+
+#include "autoplay/Timeline.h"
+#include "platform/core/Ref.h"
+#include "platform/core/WorldService.h"
+
+namespace platform {
+class Component;
+class GameObject;
+class World;
+}  // namespace platform
+
+namespace gloam {
+
+class WorldWatcher : public platform::WorldService {
+public:
+    // Objectives are heard from the physics step's trigger events, so the physics service must
+    // come before this one in the world's service order; the constructor makes sure of it.
+    WorldWatcher(platform::World& world, Timeline& timeline);
+
+    // Where the watcher reads its clock: the run's unscaled time, which pauses do not stop.
+    double now() const;
+
+    void beginFrame(platform::World& world) override;
+    void fixedStep(platform::World& world, float dt) override;
+    void render(platform::World& world) override;
+    void shutdown(platform::World& world) override;
+
+private:
+    struct Tracked {
+        platform::Ref<platform::Component> component;
+        bool state = false;
+    };
+    // Records describe(c) for every component in `current` whose state went from false to true.
+    template <class T, class State, class Describe>
+    void watch(std::vector<Tracked>& tracked, const std::vector<T*>& current, State state, Describe describe);
+    // `withTime` adds the level's clock as the HUD shows it.
+    void watchPanel(const char* name, bool& shown, const std::string& event, bool withTime);
+    std::string levelTime() const;
+
+    platform::World& world_;
+    Timeline& timeline_;
+    std::string scene_;
+    std::vector<platform::Ref<platform::GameObject>> reached_;
+    std::vector<Tracked> doors_;
+    std::vector<Tracked> slots_;
+    std::vector<Tracked> hunterSees_;
+    std::vector<Tracked> hunterDown_;
+    bool gameOver_ = false;
+    bool levelClear_ = false;
+};
+
+}  // namespace gloam

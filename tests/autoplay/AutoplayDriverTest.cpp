@@ -1,0 +1,219 @@
+// The driver plays routes in a small world (tests/fixtures/autoplay/Corner.json): a player
+// behind a wall, a start button, a button under a cover, and a goal zone past the wall's end
+// that brings up the "Level Clear Panel".
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <glm/trigonometric.hpp>
+
+#include "ai/antagonists/GrannyAi.h"
+#include "autoplay/AutoplayDriver.h"
+#include "autoplay/Route.h"
+#include "autoplay/Timeline.h"
+#include "autoplay/WorldWatcher.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registration.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/packages/character/PlayerMover.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/UiQuery.h"
+#include "platform/ui/UiService.h"
+
+namespace {
+
+// The shooter, cut down to what the driver must get right: while "Fire" is held, a hunter
+// within a few degrees of the view takes a hit each frame; a shot at anything else is a miss.
+class FireProbe : public platform::Component {
+public:
+    int misses = 0;
+
+    void update() override {
+        if (!world().service<platform::Input>().getButton("Fire")) return;
+        const auto* mover = gameObject()->getComponent<platform::PlayerMover>();
+        bool hit = false;
+        for (gloam::GrannyAi* h : world().findObjectsOfType<gloam::GrannyAi>()) {
+            const glm::vec3 to = h->transform()->position() - transform()->position();
+            const float yaw = glm::degrees(std::atan2(to.x, to.z));
+            if (h->CurrentHealth > 0 && std::abs(std::remainder(yaw - mover->yaw(), 360.f)) < 8.f) {
+                h->CurrentHealth -= 10;
+                hit = true;
+            }
+        }
+        if (!hit) ++misses;
+    }
+};
+
+}  // namespace
+
+GLOAM_COMPONENT(FireProbe, platform::Component) {}
+
+namespace {
+
+using gloam::AutoplayDriver;
+using Status = AutoplayDriver::Status;
+
+constexpr float kFrame = 1.f / 60.f;
+
+class AutoplayDriverTest : public ::testing::Test {
+protected:
+    AutoplayDriverTest() : scenes(world.service<platform::SceneManager>()) {
+        const char* source = std::getenv("GLOAM_SOURCE_DIR");
+        fixtures = std::string(source ? source : ".") + "/tests/fixtures";
+        scenes.setContentRoot(fixtures);
+        scenes.setWaitForParsing(true);
+        world.service<platform::UiService>().setScreenSize({1280.f, 720.f});
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(scenes.loadSceneFile(fixtures + "/autoplay/Corner.json", platform::LoadMode::Single));
+        world.runFrames(2, kFrame);
+        ASSERT_NE(object("Player"), nullptr);
+    }
+
+    AutoplayDriver& play(const std::string& steps) {
+        auto route = gloam::Route::parse(R"({ "name": "Corner", "start": "menu", "steps": )" + steps + " }", "test");
+        EXPECT_TRUE(route);
+        world.addService(typeid(gloam::WorldWatcher), std::make_unique<gloam::WorldWatcher>(world, timeline));
+        auto owned = std::make_unique<AutoplayDriver>(world, route ? *route : gloam::Route{}, timeline);
+        AutoplayDriver& driver = *owned;
+        world.addService(typeid(AutoplayDriver), std::move(owned));
+        return driver;
+    }
+    // Runs until the driver is done or `seconds` have passed.
+    void runFor(AutoplayDriver& driver, double seconds) {
+        for (int i = 0; i < int(seconds / kFrame) && !driver.finished(); ++i) world.tick(kFrame);
+    }
+
+    platform::GameObject* object(const std::string& name) { return platform::UiQuery(world).findObject(name); }
+    glm::vec3 playerAt() { return object("Player")->transform()->position(); }
+
+    platform::World world;
+    platform::SceneManager& scenes;
+    std::string fixtures;
+    gloam::Timeline timeline{nullptr};
+    platform::LogCapture log;
+};
+
+TEST_F(AutoplayDriverTest, TapsThenWalksAroundTheWallIntoTheGoal) {
+    AutoplayDriver& driver = play(R"([
+        { "tap": "Start Button", "note": "started" },
+        { "until": "Started" },
+        { "goto": [0, 1, 3.5], "timeout": 15 },
+        { "goto": [3, 1, -3], "within": 0.4, "timeout": 15, "note": "at the goal" },
+        { "expect": "Level Clear Panel" } ])");
+    runFor(driver, 40);
+    ASSERT_EQ(driver.status(), Status::Passed) << driver.resultLine();
+    EXPECT_TRUE(object("Started")->activeSelf());
+    const glm::vec3 at = playerAt();
+    EXPECT_LE(std::hypot(at.x - 3.f, at.z + 3.f), 0.4f);
+    EXPECT_TRUE(timeline.has("started"));
+    EXPECT_TRUE(timeline.has("objective reached: Goal Zone"));
+    EXPECT_TRUE(timeline.has("level clear"));
+    EXPECT_TRUE(timeline.has("at the goal"));
+    EXPECT_EQ(driver.resultLine().rfind("autoplay: Corner passed in ", 0), 0u) << driver.resultLine();
+}
+
+TEST_F(AutoplayDriverTest, AWalkIntoTheWallFailsAtItsTimeoutNotBefore) {
+    AutoplayDriver& driver = play(R"([ { "goto": [3, 1, -3], "timeout": 3 } ])");
+    runFor(driver, 2.9);
+    EXPECT_EQ(driver.status(), Status::Running);
+    runFor(driver, 0.2);
+    ASSERT_EQ(driver.status(), Status::Failed);
+    EXPECT_EQ(driver.failedStep(), 1);
+    EXPECT_EQ(driver.resultLine().rfind("autoplay: Corner failed at step 1 (goto): timed out after 3 s: stuck at (", 0),
+              0u)
+        << driver.resultLine();
+    EXPECT_LT(playerAt().x, 0.f) << "the wall holds the player back";
+    EXPECT_FALSE(timeline.has("objective reached"));
+}
+
+TEST_F(AutoplayDriverTest, ATapWaitsForWhatCoversTheButtonThenFails) {
+    AutoplayDriver& driver = play(R"([ { "tap": "Covered Button", "timeout": 1 } ])");
+    runFor(driver, 3);
+    ASSERT_EQ(driver.status(), Status::Failed);
+    EXPECT_NE(driver.failure().find("a tap on 'Covered Button' would reach 'Cover' instead"), std::string::npos)
+        << driver.failure();
+}
+
+TEST_F(AutoplayDriverTest, ExpectFailsAtOnceNamingTheObject) {
+    struct Case {
+        const char* name;
+        const char* why;
+    };
+    for (const Case& c : {Case{"Nobody", "there is no object named 'Nobody'"}, Case{"Started", "'Started' is not active"}}) {
+        AutoplayDriver driver(world, *gloam::Route::parse(std::string(R"({ "name": "E", "start": "menu", "steps": [
+            { "wait": 0 }, { "expect": ")") + c.name + R"(" } ] })",
+                                                          "test"),
+                              timeline);
+        driver.beginFrame(world);
+        ASSERT_EQ(driver.status(), Status::Failed) << c.name;
+        EXPECT_EQ(driver.resultLine(), std::string("autoplay: E failed at step 2 (expect): ") + c.why);
+    }
+}
+
+TEST_F(AutoplayDriverTest, FaceLearnsTheMoversTurnSpeedAndEndsWithinThreeDegrees) {
+    auto* mover = object("Player")->getComponent<platform::PlayerMover>();
+    ASSERT_NE(mover, nullptr);
+    // A mover far from the usual turn speed: the first turns overshoot unless the driver learns.
+    mover->turnSpeed = 7.f;
+    mover->lookSpeed = 0.5f;
+    AutoplayDriver& driver = play(R"([ { "face": [0, 0, -6], "timeout": 3 } ])");
+    runFor(driver, 4);
+    ASSERT_EQ(driver.status(), Status::Passed) << driver.resultLine();
+    // From (-3, -3) the point lies along (3, -3), a yaw of 135 degrees, and below the eye.
+    EXPECT_NEAR(std::remainder(mover->yaw() - 135.f, 360.f), 0.f, 3.f);
+    const float eye = playerAt().y + mover->headHeight;
+    EXPECT_GT(eye, 0.5f);
+    EXPECT_NEAR(mover->pitch(), glm::degrees(std::atan2(eye, std::sqrt(18.f))), 3.f);
+}
+
+TEST_F(AutoplayDriverTest, FireBringsDownTheNearestLivingHunterThenLetsGo) {
+    auto* probe = object("Player")->addComponent<FireProbe>();
+    auto hunter = [&](const char* name, glm::vec3 at, int health) {
+        platform::GameObject* g = world.createObject(name);
+        g->transform()->setPosition(at);
+        auto* ai = g->addComponent<gloam::GrannyAi>();
+        ai->aiState = gloam::GrannyAi::AiState::Dummy;
+        ai->VisionOn = false;
+        ai->CurrentHealth = health;
+        return ai;
+    };
+    // Behind the player on the left; a farther one, and a nearer one that is already down.
+    gloam::GrannyAi* near = hunter("Near Hunter", {-6.f, 1.f, -6.f}, 30);
+    gloam::GrannyAi* far = hunter("Far Hunter", {-3.f, 1.f, 8.f}, 30);
+    hunter("Fallen Hunter", {-2.f, 1.f, -3.f}, 0);
+    AutoplayDriver& driver = play(R"([ { "fire": "nearest", "timeout": 5, "note": "down" } ])");
+    runFor(driver, 6);
+    ASSERT_EQ(driver.status(), Status::Passed) << driver.resultLine();
+    EXPECT_LE(near->CurrentHealth, 0);
+    EXPECT_EQ(far->CurrentHealth, 30);
+    EXPECT_EQ(probe->misses, 0) << "the trigger is held only while the view is on the hunter";
+    EXPECT_TRUE(timeline.has("hunter down: Near Hunter"));
+    world.tick(kFrame);
+    EXPECT_FALSE(world.service<platform::Input>().getButton("Fire"));
+}
+
+// A paused game (time scale 0, as behind the game's panels) does not hold the route's clock, and
+// the run's cap ends a route that would go on.
+TEST_F(AutoplayDriverTest, PausesDoNotStopTheRunsClockAndTheCapEndsIt) {
+    world.time().setTimeScale(0.f);
+    AutoplayDriver& driver = play(R"([ { "wait": 0.5, "note": "waited" }, { "wait": 5 } ])");
+    driver.setTimeCap(world.time().unscaledTime() + 2.0);
+    runFor(driver, 1.9);
+    EXPECT_EQ(driver.status(), Status::Running);
+    EXPECT_TRUE(timeline.has("waited"));
+    runFor(driver, 0.2);
+    ASSERT_EQ(driver.status(), Status::Failed);
+    EXPECT_EQ(driver.failedStep(), 2);
+    EXPECT_NE(driver.failure().find("the run reached its cap of"), std::string::npos) << driver.failure();
+}
+
+}  // namespace
