@@ -230,13 +230,16 @@ void gamecontroller::ControllsButton(int code) {
     for (const Ref<GameObject>& control : dragUiButtons) setDraggable(control.get(), false);
 }
 
-// The drag handle and the on-screen button are reached by type name: the level does not link
-// the world interaction folder, and a control without a button is still draggable.
+// The drag handle and the control's own press handlers are reached by type name: the level does
+// not link the world interaction folder, and a control without a button is still draggable.
+// While the layout editor has a control, a press moves it and does nothing else: the stick
+// would spring back over the drag and a button would act on the paused level.
 void gamecontroller::setDraggable(GameObject* control, bool draggable) {
     if (!control) return;
     if (Component* drag = componentNamed(*control, "DragUi")) drag->setEnabled(draggable);
     else logWarning("gamecontroller: draggable control '", control->name(), "' has no DragUi; it cannot be moved");
-    if (Component* button = componentNamed(*control, "InputButton")) button->setEnabled(!draggable);
+    for (const char* handler : {"InputButton", "Button", "Joystick"})
+        if (Component* press = componentNamed(*control, handler)) press->setEnabled(!draggable);
 }
 
 // ---------------------------------------------------------------- game over

@@ -152,7 +152,7 @@ TEST_F(LevelInventoryPlayTest, PickEquipShootHealAndDrop) {
     frames(5);
     int shots = 0;
     for (int i = 0; i < 6 && !shown("Target 1 Down"); ++i) {
-        ASSERT_TRUE(ui.tap("Fire Button"));
+        tapInputButton("Fire Button");
         frames(20);
         ++shots;
     }

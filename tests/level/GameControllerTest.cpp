@@ -7,11 +7,15 @@
 #include <string>
 
 #include "level/TimeLabel.h"
+#include "platform/input/InputButton.h"
+#include "platform/input/Joystick.h"
+#include "platform/ui/Button.h"
 #include "platform/render/ReflectionProbe.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "tests/level/LevelTestWorld.h"
+#include "world/DragUi.h"
 
 namespace {
 
@@ -188,6 +192,15 @@ TEST_F(GameControllerTest, ControlLayoutEditorShowsTheHudAndDoneReturnsToThePaus
     EXPECT_TRUE(hudShown());
     EXPECT_FALSE(shown("Pause Button"));
     EXPECT_EQ(world.time().timeScale(), 0.f);
+    // In the editor a press moves a control and does nothing else.
+    auto pressHandlersOn = [&](bool on) {
+        EXPECT_EQ(component<gloam::DragUi>("Joystick")->enabled(), !on);
+        EXPECT_EQ(component<Joystick>("Joystick")->enabled(), on);
+        EXPECT_EQ(component<InputButton>("Fire Button")->enabled(), on);
+        EXPECT_EQ(component<Button>("Weapon Button")->enabled(), on);
+        EXPECT_EQ(component<gloam::DragUi>("Weapon Button")->enabled(), !on);
+    };
+    pressHandlersOn(false);
 
     press("Controls Reset");
     EXPECT_TRUE(shown("Controls Panel")) << "reset keeps the editor open";
@@ -197,6 +210,8 @@ TEST_F(GameControllerTest, ControlLayoutEditorShowsTheHudAndDoneReturnsToThePaus
     EXPECT_FALSE(shown("Controls Panel"));
     EXPECT_TRUE(hudHidden());
     EXPECT_TRUE(shown("Pause Button"));
+    pressHandlersOn(true);
+    EXPECT_FALSE(log.contains("has no DragUi", LogLevel::Warning));
 }
 
 TEST_F(GameControllerTest, PauseMenuRestartAndMainMenu) {

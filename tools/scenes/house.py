@@ -229,17 +229,9 @@ def hud_pieces(s, refs):
     return messages, door_text, panel
 
 
-def hide_door_button(s):
-    # Shown by a door only while the player stands at it.
-    for o in s.objects:
-        if o["name"] == "Door Button":
-            o["active"] = False
-
-
 def house_level(s, refs):
     """Adds the house's geometry, hunter, doors, pickups and objectives to the level scene; refs
     names the frame's ids."""
-    hide_door_button(s)
     messages, door_text, panel = hud_pieces(s, refs)
     refs = dict(refs, door_text=door_text)
     show = lambda text: call(messages, "UI_Manager", "ShowTextInfo", text)  # noqa: E731

@@ -238,7 +238,6 @@ def inventory_panel(s, refs):
     fire = find(s, "Fire Button", hud)
     if not fire:
         raise KeyError("the level's HUD has no Fire Button for the shoot button's picture and press")
-    s.component(fire, comp("Button", onClick=[call(player, "Shooter", "Shoot")]))
     aim = s.add("Aim Button", hud, [s.rect(at=(320, -200), size=(160, 90)), comp("Image", color=BUTTON),
                                     comp("InputButton", buttonName="Aim")], active=False)
     s.label("Aim Button Label", aim, "AIM", stretch=True, font_size=30)

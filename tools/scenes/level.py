@@ -40,7 +40,7 @@ def level(n):
     s.add("Level Settings", components=[comp("RenderSettings", fog=True, fogColor="#07080c", fogDensity=0.045,
                                              ambientLight="#0c0e14")])
     rig = player_rig.player(s, gc, camera, plan["start"])
-    player, fps = rig["player"], rig["fps"]
+    fps = rig["fps"]
 
     aim = s.canvas("Aim Canvas", sort=1, active=False)
     s.image("Crosshair", aim, size=(12, 12), colour=WHITE)
@@ -48,18 +48,29 @@ def level(n):
     hud = s.canvas("HUD Canvas", active=False)
     pause_button = s.button("Pause Button", hud, "II", [call(gc, "gamecontroller", "pause")], at=(880, 460),
                             size=(100, 100))
+    # Looking: a drag anywhere on the right half that misses the buttons drawn over it.
+    s.add("Touchpad", hud, [comp("RectTransform", anchorMin=[0.5, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                            comp("Image", color="#00000000"), comp("Touchpad")])
     controls = {
-        "Joystick": s.image("Joystick", hud, at=(-700, -320), size=(260, 260), colour="#ffffff33"),
-        "Fire Button": s.image("Fire Button", hud, at=(760, -320), size=(180, 180), colour="#c0303066"),
+        "Joystick": s.add("Joystick", hud, [s.rect(at=(-700, -320), size=(260, 260)), comp("Image", color="#ffffff33"),
+                                            comp("Joystick", movementRange=100)]),
+        "Fire Button": s.add("Fire Button", hud, [s.rect(at=(760, -320), size=(180, 180)),
+                                                  comp("Image", color="#c0303066"),
+                                                  comp("InputButton", buttonName="Fire")]),
         "Weapon Button": s.button("Weapon Button", hud, "WEAPON", [call(gc, "gamecontroller", "ChangeWeapon")],
                                   at=(760, -100), size=(160, 90)),
         "Interact Button": s.button("Interact Button", hud, "USE", [call(gc, "gamecontroller", "Interact")],
                                     at=(540, -320), size=(160, 90)),
-        "Door Button": s.button("Door Button", hud, "DOOR", [call(gc, "gamecontroller", "OpenDoor")],
-                                at=(540, -200), size=(160, 90)),
         "Camera Button": s.button("Camera Button", hud, "VIEW", [call(gc, "gamecontroller", "camChange")],
                                   at=(760, 120), size=(160, 90)),
     }
+    # The layout editor switches these handles on; a press then moves the control.
+    for control in controls.values():
+        s.component(control, {"type": "DragUi", "enabled": False, "fields": {"Stick": control}})
+    # Shown by a door only while the player stands at it, so neither the pause menu nor the
+    # layout editor shows or hides it.
+    s.button("Door Button", hud, "DOOR", [call(gc, "gamecontroller", "OpenDoor")], at=(540, -200), size=(160, 90),
+             active=False)
     health = s.image("Health Bar", hud, at=(-640, 460), size=(500, 30), colour="#8a1a1a", type="Filled",
                      fillMethod="Horizontal")
     timer = s.label("Timer", hud, "time 00:00", at=(0, 470), size=(400, 60), font_size=34)
