@@ -13,14 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "level/gamecontroller.h"
 #include "platform/app/window/WindowRunner.h"
@@ -31,24 +28,20 @@
 #include "platform/render/gl/RgbaImage.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "tests/frontend/GameTestWorld.h"
+#include "tests/frontend/OffscreenGameTest.h"
 #include "tests/platform/render/GlFixture.h"
 
 namespace {
 
 using namespace platform;
+using render_test::expectRegionsMatchReference;
+using render_test::sourcePath;
+using render_test::updatingReferences;
+
+constexpr int kWidth = game_test::kShotWidth;
+constexpr int kHeight = game_test::kShotHeight;
 using render_test::regionStats;
 using render_test::RegionStats;
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-std::string sourcePath(const std::string& relative) {
-    const char* root = std::getenv("GLOAM_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/" + relative;
-}
-
-bool updating() { return std::getenv("GLOAM_UPDATE_RENDER_REFERENCE") != nullptr; }
 
 // Strokes of light glyphs on a dark ground: a good share of bright pixels in a strongly varying
 // region, and (checked by the callers) next to none once the text is gone.
@@ -58,40 +51,7 @@ void expectTextLike(const RegionStats& s) {
     EXPECT_GT(s.stddev, 30);
 }
 
-class GameScreenshotTest : public game_test::GameTestWorld {
-protected:
-    void SetUp() override {
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.offscreen = true;
-        runner = std::make_unique<WindowRunner>(options);
-        ASSERT_TRUE(runner->open(world)) << "no offscreen GL 3.3 context; tools/setup installs Mesa's EGL and llvmpipe";
-    }
-
-    void TearDown() override {
-        runner.reset();
-        for (const LogLine& l : log.lines())
-            EXPECT_TRUE(l.level < LogLevel::Warning) << logLevelName(l.level) << " logged while the game was drawn: " << l.text;
-    }
-
-    // The frame the last tick drew.
-    RgbaImage shot() { return readPixels(runner->target()); }
-    // Draws the world again as it stands, after a change made by hand.
-    RgbaImage redraw() {
-        runner->renderer()->render(world, runner->target());
-        return shot();
-    }
-
-    UiRect pixelRect(const std::string& name) {
-        const Text* text = component<Text>(name);
-        if (!text || !text->canvas()) return {};
-        const float scale = text->canvas()->pixelsPerUnit();
-        return {text->rect().min * scale, text->rect().size * scale};
-    }
-
-    std::unique_ptr<WindowRunner> runner;
-};
+class GameScreenshotTest : public game_test::OffscreenGameTest {};
 
 TEST_F(GameScreenshotTest, TheMenuShowsItsTitleAndChineseLine) {
     open(0);
@@ -101,12 +61,8 @@ TEST_F(GameScreenshotTest, TheMenuShowsItsTitleAndChineseLine) {
     ASSERT_TRUE(shown("All Game Objects"));
     const RgbaImage image = shot();
 
-    struct Region {
-        const char* name;
-        UiRect rect;
-    };
     const UiRect whole{{0, 0}, {float(kWidth), float(kHeight)}};
-    const Region regions[] = {{"title", pixelRect("Title")}, {"language", pixelRect("Language Label")}, {"whole", whole}};
+    const std::vector<render_test::NamedRegion> regions = {{"title", pixelRect("Title")}, {"language", pixelRect("Language Label")}, {"whole", whole}};
     const RegionStats title = regionStats(image, regions[0].rect);
     const RegionStats language = regionStats(image, regions[1].rect);
     {
@@ -129,28 +85,8 @@ TEST_F(GameScreenshotTest, TheMenuShowsItsTitleAndChineseLine) {
         EXPECT_GT(language.ink, latinOnly * 1.25) << "with the Chinese word " << language.ink << ", without " << latinOnly;
     }
 
-    const std::string referenceFile = sourcePath("tests/frontend/reference/menu_regions.json");
-    nlohmann::json reference;
-    if (!updating()) {
-        std::ifstream in(referenceFile);
-        ASSERT_TRUE(in) << "no reference numbers at " << referenceFile << "; see the top of this file";
-        reference = nlohmann::json::parse(in);
-    }
-    nlohmann::json measured;
-    for (const Region& r : regions) {
-        SCOPED_TRACE(r.name);
-        const RegionStats s = regionStats(image, r.rect);
-        const auto rounded = [](double v) { return std::round(v * 1000) / 1000; };
-        measured[r.name] = {{"mean", rounded(s.mean)}, {"stddev", rounded(s.stddev)}, {"ink", rounded(s.ink)}};
-        if (updating()) continue;
-        ASSERT_TRUE(reference.contains(r.name));
-        const nlohmann::json& ref = reference[r.name];
-        EXPECT_NEAR(s.mean, ref["mean"].get<double>(), 8.0);
-        EXPECT_NEAR(s.stddev, ref["stddev"].get<double>(), 8.0 + 0.1 * ref["stddev"].get<double>());
-        EXPECT_NEAR(s.ink, ref["ink"].get<double>(), 0.02);
-    }
-    if (updating()) {
-        std::ofstream(referenceFile) << measured.dump(2) << "\n";
+    expectRegionsMatchReference(image, regions, "tests/frontend/reference/menu_regions.json", 0.02);
+    if (updatingReferences()) {
         EXPECT_TRUE(writePng(sourcePath("docs/screenshots/menu.png"), image));
     }
 }
@@ -182,7 +118,7 @@ TEST_F(LevelScreenshotTest, TheLevelAndItsHudAreDrawn) {
     component<Text>("Timer")->setEnabled(false);
     EXPECT_LT(regionStats(redraw(), timer).ink, 0.005) << "the ink is the timer's";
     component<Text>("Timer")->setEnabled(true);
-    if (updating()) {
+    if (updatingReferences()) {
         EXPECT_TRUE(writePng(sourcePath("docs/screenshots/level.png"), image));
     }
 }

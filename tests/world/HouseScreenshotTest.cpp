@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -19,33 +18,24 @@
 #include "platform/render/gl/RgbaImage.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "tests/frontend/GameTestWorld.h"
+#include "tests/frontend/OffscreenGameTest.h"
 #include "tests/platform/render/GlFixture.h"
 
 namespace {
 
 using namespace platform;
+using render_test::sourcePath;
+using render_test::updatingReferences;
 using render_test::meanDifference;
 using render_test::regionStats;
 
 constexpr int kHouse = 2;
 
-std::string sourcePath(const std::string& relative) {
-    const char* root = std::getenv("GLOAM_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/" + relative;
-}
-
-bool updating() { return std::getenv("GLOAM_UPDATE_RENDER_REFERENCE") != nullptr; }
-
-class HouseScreenshotTest : public game_test::GameTestWorld {
+class HouseScreenshotTest : public game_test::OffscreenGameTest {
 protected:
     void SetUp() override {
-        WindowOptions options;
-        options.width = 1280;
-        options.height = 720;
-        options.offscreen = true;
-        runner = std::make_unique<WindowRunner>(options);
-        ASSERT_TRUE(runner->open(world)) << "no offscreen GL 3.3 context; tools/setup installs Mesa's EGL and llvmpipe";
+        OffscreenGameTest::SetUp();
+        if (HasFatalFailure()) return;
         open(kHouse);
         frames(30);
         player = world.findWithTag("Player");
@@ -56,17 +46,6 @@ protected:
         ASSERT_TRUE(ui.tap("Continue"));
         frames(2);
     }
-    void TearDown() override {
-        runner.reset();
-        for (const LogLine& l : log.lines())
-            EXPECT_LT(l.level, LogLevel::Warning) << "logged while the house was drawn: " << l.text;
-    }
-
-    RgbaImage shot() { return readPixels(runner->target()); }
-    RgbaImage redraw() {
-        runner->renderer()->render(world, runner->target());
-        return shot();
-    }
     // Puts the player at `at` and turns the view by `degrees` with the look axis, as a swipe does.
     void standAt(const glm::vec3& at, float degrees) {
         player->transform()->setPosition(at);
@@ -74,14 +53,6 @@ protected:
         input.addAxisDelta("Mouse X2", degrees / 2.f);  // the mover turns two degrees per unit
         frames(6);
     }
-    UiRect pixelRect(const std::string& name) {
-        const Text* text = component<Text>(name);
-        if (!text || !text->canvas()) return {};
-        const float scale = text->canvas()->pixelsPerUnit();
-        return {text->rect().min * scale, text->rect().size * scale};
-    }
-
-    std::unique_ptr<WindowRunner> runner;
     GameObject* player = nullptr;
 };
 
@@ -106,7 +77,7 @@ TEST_F(HouseScreenshotTest, TheOldWomanStandsInTheHallAhead) {
     for (GameObject* g : parts) g->setActive(false);
     EXPECT_GT(meanDifference(redraw(), image), 0.2) << "her figure is not in the frame";
     for (GameObject* g : parts) g->setActive(true);
-    if (updating()) {
+    if (updatingReferences()) {
         EXPECT_TRUE(writePng(sourcePath("docs/screenshots/house_hunter.png"), image));
     }
 }
@@ -129,7 +100,7 @@ TEST_F(HouseScreenshotTest, ALockedDoorSaysSo) {
     component<Text>("Door Message")->setEnabled(false);
     EXPECT_LT(regionStats(redraw(), line).ink, 0.005) << "the ink is the message's";
     component<Text>("Door Message")->setEnabled(true);
-    if (updating()) {
+    if (updatingReferences()) {
         EXPECT_TRUE(writePng(sourcePath("docs/screenshots/locked_door.png"), image));
     }
 }

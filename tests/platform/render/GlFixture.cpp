@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 namespace render_test {
 
@@ -23,6 +27,41 @@ RegionStats regionStats(const RgbaImage& image, const UiRect& pixels) {
     if (n == 0) return {};
     const double mean = sum / n;
     return {mean, std::sqrt(std::max(0.0, squares / n - mean * mean)), ink / n};
+}
+
+std::string sourcePath(const std::string& relative) {
+    const char* root = std::getenv("GLOAM_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/" + relative;
+}
+
+bool updatingReferences() { return std::getenv("GLOAM_UPDATE_RENDER_REFERENCE") != nullptr; }
+
+void expectRegionsMatchReference(const RgbaImage& image, const std::vector<NamedRegion>& regions,
+                                 const std::string& referenceFile, double inkTolerance) {
+    const std::string path = sourcePath(referenceFile);
+    const auto rounded = [](double v) { return std::round(v * 1000) / 1000; };
+    if (updatingReferences()) {
+        nlohmann::json measured;
+        for (const NamedRegion& r : regions) {
+            const RegionStats s = regionStats(image, r.rect);
+            measured[r.name] = {{"mean", rounded(s.mean)}, {"stddev", rounded(s.stddev)}, {"ink", rounded(s.ink)}};
+        }
+        std::ofstream(path) << measured.dump(2) << "\n";
+        return;
+    }
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << "no reference numbers at " << referenceFile << "; the test file says how to make them";
+    const nlohmann::json reference = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(reference.is_object()) << referenceFile << " is not a JSON object; regenerate it";
+    for (const NamedRegion& r : regions) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(reference.contains(r.name)) << referenceFile << " has no numbers for region '" << r.name << "'";
+        const RegionStats s = regionStats(image, r.rect);
+        const nlohmann::json& ref = reference[r.name];
+        EXPECT_NEAR(s.mean, ref["mean"].get<double>(), 8.0);
+        EXPECT_NEAR(s.stddev, ref["stddev"].get<double>(), 8.0 + 0.1 * ref["stddev"].get<double>());
+        EXPECT_NEAR(s.ink, ref["ink"].get<double>(), inkTolerance);
+    }
 }
 
 double meanDifference(const RgbaImage& a, const RgbaImage& b) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,22 @@ RegionStats regionStats(const platform::RgbaImage& image, const platform::UiRect
 double meanDifference(const platform::RgbaImage& a, const platform::RgbaImage& b);
 // Colour at a pixel given with y up.
 glm::vec3 colorAt(const platform::RgbaImage& image, int x, int yUp);
+
+// A file of the source tree, by its path in the repository.
+std::string sourcePath(const std::string& relative);
+// Set by the regeneration command: tests write their pictures and reference numbers instead of
+// comparing.
+bool updatingReferences();
+
+struct NamedRegion {
+    std::string name;
+    platform::UiRect rect;
+};
+// Each region's statistics against the small numbers stored in referenceFile (a path in the
+// repository), within tolerances that absorb rasterizer and hinting noise; the ink share within
+// inkTolerance. When updating, the measured numbers are written there instead.
+void expectRegionsMatchReference(const platform::RgbaImage& image, const std::vector<NamedRegion>& regions,
+                                 const std::string& referenceFile, double inkTolerance);
 
 // Any error logged while a test draws fails it (a shader that does not compile only logs),
 // unless the test says it expects errors.

@@ -10,12 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Transform.h"
 #include "platform/render/CameraBlur.h"
@@ -27,13 +25,6 @@ namespace render_test {
 namespace {
 
 using namespace platform;
-
-std::string sourcePath(const std::string& relative) {
-    const char* root = std::getenv("GLOAM_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/" + relative;
-}
-
-bool updating() { return std::getenv("GLOAM_UPDATE_RENDER_REFERENCE") != nullptr; }
 
 // Where a world point lands on the target, in pixels with y up.
 glm::vec2 project(const Camera& camera, const glm::vec3& p, int width, int height) {
@@ -98,35 +89,20 @@ TEST_F(ScreenshotTest, TheRoomAndItsInterfaceAreDrawn) {
     scene->title->setEnabled(true);
     scene->chinese->setEnabled(true);
 
-    const std::string referenceFile = sourcePath("tests/platform/render/reference/room_regions.json");
-    nlohmann::json reference;
-    if (!updating()) {
-        std::ifstream in(referenceFile);
-        ASSERT_TRUE(in) << "no reference numbers at " << referenceFile << "; see the top of this file";
-        reference = nlohmann::json::parse(in);
-    }
-    nlohmann::json measured;
+    std::vector<NamedRegion> named;
     for (const Region& r : regions) {
+        named.push_back({r.name, r.rect});
+        if (!r.text) continue;
+        // Strokes: a good share of bright pixels in a strongly varying region, gone without the text.
         SCOPED_TRACE(r.name);
         const RegionStats s = regionStats(image, r.rect);
-        const auto rounded = [](double v) { return std::round(v * 1000) / 1000; };
-        measured[r.name] = {{"mean", rounded(s.mean)}, {"stddev", rounded(s.stddev)}, {"ink", rounded(s.ink)}};
-        if (r.text) {
-            // Strokes: a good share of bright pixels in a strongly varying region, gone without the text.
-            EXPECT_GT(s.ink, 0.05);
-            EXPECT_LT(s.ink, 0.6);
-            EXPECT_GT(s.stddev, 40);
-            EXPECT_LT(regionStats(withoutText, r.rect).ink, 0.01);
-        }
-        if (updating()) continue;
-        ASSERT_TRUE(reference.contains(r.name));
-        const nlohmann::json& ref = reference[r.name];
-        EXPECT_NEAR(s.mean, ref["mean"].get<double>(), 8.0);
-        EXPECT_NEAR(s.stddev, ref["stddev"].get<double>(), 8.0 + 0.1 * ref["stddev"].get<double>());
-        EXPECT_NEAR(s.ink, ref["ink"].get<double>(), 0.03);
+        EXPECT_GT(s.ink, 0.05);
+        EXPECT_LT(s.ink, 0.6);
+        EXPECT_GT(s.stddev, 40);
+        EXPECT_LT(regionStats(withoutText, r.rect).ink, 0.01);
     }
-    if (updating()) {
-        std::ofstream(referenceFile) << measured.dump(2) << "\n";
+    expectRegionsMatchReference(image, named, "tests/platform/render/reference/room_regions.json", 0.03);
+    if (updatingReferences()) {
         EXPECT_TRUE(writePng(sourcePath("docs/screenshots/render_room.png"), image));
     }
 }
@@ -140,7 +116,7 @@ TEST_F(ScreenshotTest, BloomSpreadsLightAroundBrightThings) {
     const UiRect beside{lantern + glm::vec2(45, -20), {40, 40}};
     EXPECT_GT(regionStats(bloom, beside).mean, regionStats(plain, beside).mean + 10);
     EXPECT_GT(meanDifference(bloom, plain), 1.0);
-    if (updating()) {
+    if (updatingReferences()) {
         EXPECT_TRUE(writePng(sourcePath("docs/screenshots/render_room_no_bloom.png"), plain));
     }
 }

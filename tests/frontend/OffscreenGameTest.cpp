@@ -1,0 +1,40 @@
+#include "tests/frontend/OffscreenGameTest.h"
+
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+
+namespace game_test {
+
+using namespace platform;
+
+void OffscreenGameTest::SetUp() {
+    WindowOptions options;
+    options.width = kShotWidth;
+    options.height = kShotHeight;
+    options.offscreen = true;
+    runner = std::make_unique<WindowRunner>(options);
+    ASSERT_TRUE(runner->open(world)) << "no offscreen GL 3.3 context; tools/setup installs Mesa's EGL and llvmpipe";
+}
+
+void OffscreenGameTest::TearDown() {
+    runner.reset();
+    for (const LogLine& l : log.lines())
+        EXPECT_LT(l.level, LogLevel::Warning) << logLevelName(l.level) << " logged while the game was drawn: " << l.text;
+}
+
+RgbaImage OffscreenGameTest::shot() { return readPixels(runner->target()); }
+
+RgbaImage OffscreenGameTest::redraw() {
+    runner->renderer()->render(world, runner->target());
+    return shot();
+}
+
+UiRect OffscreenGameTest::pixelRect(const std::string& textObject) {
+    const Text* text = component<Text>(textObject);
+    if (!text || !text->canvas()) return {};
+    const float scale = text->canvas()->pixelsPerUnit();
+    return {text->rect().min * scale, text->rect().size * scale};
+}
+
+}  // namespace game_test
