@@ -2,6 +2,12 @@
 
 set(GLOAM_WARNINGS -Wall -Wextra -Werror)
 
+# Release builds (./play, ./test, the benchmarks) optimise at -O2, as the benchmark figures were
+# measured, and carry no debug information, which makes every compile a third slower; a Debug
+# build is the one to debug.
+string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
+
 if(GLOAM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
