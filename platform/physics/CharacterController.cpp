@@ -44,10 +44,10 @@ CollisionFlags CharacterController::move(const glm::vec3& motion) {
     const glm::vec3 at = transform()->position();
     if (glm::length(at - mover_->position()) > 1e-4f) mover_->setPosition(at);
     const glm::vec3 before = mover_->position();
-    const CollisionFlags flags = mover_->move(motion);
+    const float dt = world().time().deltaTime();
+    const CollisionFlags flags = mover_->move(motion, dt);
     const glm::vec3 after = mover_->position();
     transform()->setPosition(after);
-    const float dt = world().time().deltaTime();
     velocity_ = dt > 0 ? (after - before) / dt : glm::vec3(0.f);
     return flags;
 }

@@ -53,6 +53,7 @@ public:
         normal.normalize();
         if (normal.dot(direction_) > -1e-4f) return m_closestHitFraction;
         m_closestHitFraction = result.m_hitFraction;
+        object_ = result.m_hitCollisionObject;
         normal_ = normal;
         point_ = result.m_hitPointLocal;  // world space for every shape pair Bullet sweeps
         return result.m_hitFraction;
@@ -60,9 +61,11 @@ public:
 
     const btVector3& normal() const { return normal_; }
     const btVector3& point() const { return point_; }
+    const btCollisionObject* object() const { return object_; }
 
 private:
     btVector3 direction_;
+    const btCollisionObject* object_ = nullptr;
     btVector3 normal_{0.0f, 0.0f, 0.0f};
     btVector3 point_{0.0f, 0.0f, 0.0f};
 };
@@ -180,11 +183,15 @@ CharacterMover::CharacterMover(PhysicsWorld& world, const CharacterMoverDesc& de
     body.userId = desc_.userId;
     body_ = world_.createBody(body);
     rebuildProbe();
-    // Moves in a horde then do not grow the list.
+    // Moves in a horde then do not grow the lists.
     candidates_.reserve(kTypicalCandidates);
+    moveTouches_.reserve(kTypicalCandidates);
+    touches_.reserve(kTypicalCandidates);
+    world_.addMover(*this);
 }
 
 CharacterMover::~CharacterMover() {
+    world_.removeMover(*this);
     if (world_.contains(body_)) world_.destroyBody(body_);
 }
 
@@ -252,6 +259,7 @@ CharacterMover::Hit CharacterMover::sweep(glm::vec3 motion) const {
     hit.distance = callback.m_closestHitFraction * reach;
     hit.normal = toGlm(callback.normal());
     hit.point = toGlm(callback.point());
+    if (const BodyRecord* record = BodyRecord::of(callback.object())) hit.body = record->id;
     return hit;
 }
 
@@ -298,6 +306,34 @@ CollisionFlags CharacterMover::classify(glm::vec3 normal, Pass pass) const {
     return CollisionFlags::None;
 }
 
+// A hit that stopped or steered the capsule (it now sits about a skin width from it).
+void CharacterMover::recordTouch(const Hit& hit, glm::vec3 direction, float moved) {
+    if (!hit.body.valid()) return;
+    Touch touch;
+    touch.other = hit.body;
+    touch.contact.point = hit.point;
+    touch.contact.normal = hit.normal;
+    touch.contact.separation = std::max(0.0f, (hit.distance - moved) * -glm::dot(direction, hit.normal));
+    moveTouches_.push_back(touch);
+}
+
+// Touches gathered until a step adds to those of earlier moves: a frame without a fixed step
+// must not lose a brief touch. Once a step has seen them, this move's touches replace them.
+void CharacterMover::commitTouches(glm::vec3 displacement, float dt) {
+    if (touchesReported_) {
+        touches_.clear();
+        touchesReported_ = false;
+    }
+    const bool timed = std::isfinite(dt) && dt > 0.0f;
+    for (Touch& touch : moveTouches_) {
+        touch.velocityKnown = timed;
+        touch.velocity = timed ? displacement / dt : glm::vec3(0.0f);
+        const bool known = std::any_of(touches_.begin(), touches_.end(),
+                                       [&](const Touch& t) { return t.other == touch.other; });
+        if (!known) touches_.push_back(touch);
+    }
+}
+
 // Moves along `motion`, and on each hit goes on along the surface (up to a few surfaces).
 CollisionFlags CharacterMover::slide(glm::vec3 motion, Pass pass, float highestStep) {
     CollisionFlags flags = CollisionFlags::None;
@@ -312,6 +348,7 @@ CollisionFlags CharacterMover::slide(glm::vec3 motion, Pass pass, float highestS
         const float moved = advance(hit, direction, length);
         centre_ += direction * moved;
         if (!hit.hit) break;
+        recordTouch(hit, direction, moved);
         flags |= classify(hit.normal, pass);
         glm::vec3 plane = hit.normal;
         // Walking, a surface too steep to stand on is a wall, and so is anything higher than a
@@ -358,7 +395,11 @@ CharacterMover::Attempt CharacterMover::moveOnce(glm::vec3 displacement, bool wa
         const Hit hit = sweep(up * (rise + stepUp));
         const float moved = advance(hit, up, rise + stepUp);
         centre_.y += moved;
-        if (hit.hit && moved < rise) attempt.flags |= CollisionFlags::Above;
+        // Only the real rise can be stopped by a ceiling; the step height is a probe.
+        if (hit.hit && moved < rise) {
+            attempt.flags |= CollisionFlags::Above;
+            recordTouch(hit, up, moved);
+        }
         stepped = std::max(0.0f, moved - rise);
     }
 
@@ -379,6 +420,7 @@ CharacterMover::Attempt CharacterMover::moveOnce(glm::vec3 displacement, bool wa
         if (hit.hit && (moved <= need || stand)) {
             centre_.y -= moved;
             attempt.flags |= CollisionFlags::Below;
+            recordTouch(hit, down, moved);
             const bool climbed = centre_.y > startY + 1e-4f;
             attempt.overclimbed = climbed && (!stand || hit.point.y > highestStep);
             if (!stand) {
@@ -425,7 +467,7 @@ void CharacterMover::recoverFromPenetration(glm::vec3 displacement) {
     }
 }
 
-CollisionFlags CharacterMover::move(glm::vec3 displacement) {
+CollisionFlags CharacterMover::move(glm::vec3 displacement, float dt) {
     if (!enabled_ || !world_.contains(body_)) {
         if (!warnedDisabled_) {
             logWarning("CharacterMover::move (user id ", desc_.userId, "): the mover is disabled; it does not move");
@@ -440,11 +482,13 @@ CollisionFlags CharacterMover::move(glm::vec3 displacement) {
     if (glm::length(displacement) < desc_.minMoveDistance) return flags_;
 
     const glm::vec3 start = centre_;
+    moveTouches_.clear();
     gatherCandidates(displacement);
     recoverFromPenetration(displacement);
     const glm::vec3 recovered = centre_;
     const bool wasGrounded = isGrounded();
     Attempt attempt = moveOnce(displacement, wasGrounded, true);
+    const std::size_t steppedTouches = moveTouches_.size();
     if (attempt.stepped && (attempt.overclimbed || attempt.sideBlocked)) {
         // Stepping up can lead onto a slope too steep to stand on or a ledge too high to step on,
         // or into the edge of a low ceiling that the capsule would pass under: try again without
@@ -455,13 +499,17 @@ CollisionFlags CharacterMover::move(glm::vec3 displacement) {
         const glm::vec3 heading = glm::normalize(glm::vec3(displacement.x, 0.0f, displacement.z));
         const float stepGain = glm::dot(withStep - recovered, heading);
         const float flatGain = glm::dot(centre_ - recovered, heading);
+        const auto flatTouches = moveTouches_.begin() + std::ptrdiff_t(steppedTouches);
         if (attempt.overclimbed || flatGain > stepGain + 1e-4f) {
             attempt = flat;
+            moveTouches_.erase(moveTouches_.begin(), flatTouches);
         } else {
             centre_ = withStep;
+            moveTouches_.erase(flatTouches, moveTouches_.end());
         }
     }
     flags_ = attempt.flags;
+    commitTouches(displacement, dt);
     lastMotion_ = centre_ - start;
     world_.setTransform(body_, position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     return flags_;
@@ -475,6 +523,7 @@ void CharacterMover::setPosition(glm::vec3 position) {
     centre_ = position + desc_.centre;
     flags_ = CollisionFlags::None;
     lastMotion_ = glm::vec3(0.0f);
+    touches_.clear();
     if (world_.contains(body_)) world_.setTransform(body_, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
@@ -507,6 +556,7 @@ void CharacterMover::setSlopeLimit(float degrees) {
 
 void CharacterMover::setEnabled(bool enabled) {
     enabled_ = enabled;
+    if (!enabled) touches_.clear();
     if (enabled) warnedDisabled_ = false;
     if (world_.contains(body_)) world_.setEnabled(body_, enabled);
 }

@@ -6,6 +6,10 @@
 // The capsule is a body of the PhysicsWorld on the mover's layer, so rays, overlaps and triggers see
 // it. It collides with the layers its layer collides with, never with triggers. Destroy the mover
 // before its world.
+//
+// The skin gap keeps Bullet from ever seeing a contact, so what the sweeps of a move hit (the
+// surfaces behind its collision flags) are the mover's touches: the world's next steps report them
+// as collisions, until a later move no longer touches them.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +18,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/physics/BodyId.h"
+#include "platform/physics/PhysicsEvents.h"
 
 struct btBroadphaseProxy;
 class btCapsuleShape;
@@ -53,8 +58,10 @@ public:
     CharacterMover& operator=(const CharacterMover&) = delete;
 
     // Moves by `displacement` (metres, this frame's motion including gravity) as far as the world
-    // allows and returns what the capsule touched on the way.
-    CollisionFlags move(glm::vec3 displacement);
+    // allows and returns what the capsule touched on the way. With the frame time `dt`, touches
+    // report displacement / dt as the capsule's velocity at impact; without, the body's motion
+    // over the step, which is short when a move stops at a wall.
+    CollisionFlags move(glm::vec3 displacement, float dt = 0.0f);
 
     bool isGrounded() const { return hasFlag(flags_, CollisionFlags::Below); }
     CollisionFlags collisionFlags() const { return flags_; }
@@ -73,12 +80,25 @@ public:
     bool isEnabled() const { return enabled_; }
     BodyId body() const { return body_; }
 
+    struct Touch {
+        BodyId other;
+        ContactPoint contact;  // normal from the other body towards the capsule
+        bool velocityKnown = false;
+        glm::vec3 velocity{0.0f};  // the capsule's, when the move that touched knew its frame time
+    };
+    // What the moves since the world's last step touched, one entry per body; after a step, what
+    // the last move touched until the next move.
+    const std::vector<Touch>& touches() const { return touches_; }
+
 private:
+    friend class PhysicsWorld;
+
     struct Hit {
         bool hit = false;
         float distance = 0.0f;
         glm::vec3 normal{0.0f};
         glm::vec3 point{0.0f};
+        BodyId body;
     };
     struct Attempt {
         CollisionFlags flags = CollisionFlags::None;
@@ -98,6 +118,8 @@ private:
     bool walkable(glm::vec3 normal) const;
     bool standable(const Hit& hit, float highestStep) const;
     CollisionFlags slide(glm::vec3 motion, Pass pass, float highestStep);
+    void recordTouch(const Hit& hit, glm::vec3 direction, float moved);
+    void commitTouches(glm::vec3 displacement, float dt);
     Attempt moveOnce(glm::vec3 displacement, bool wasGrounded, bool allowStep);
     void recoverFromPenetration(glm::vec3 displacement);
     const btCollisionObject* ownObject() const;
@@ -116,6 +138,11 @@ private:
     std::unique_ptr<btCollisionObject> probe_;
     // What this move may bump into, found once per move so each sweep skips the broadphase.
     std::vector<const btBroadphaseProxy*> candidates_;
+    // This move's hits, those of an attempt it gives up included.
+    std::vector<Touch> moveTouches_;
+    std::vector<Touch> touches_;
+    // The world reported touches_ in a step: the next move starts them afresh.
+    bool touchesReported_ = false;
 };
 
 }  // namespace platform

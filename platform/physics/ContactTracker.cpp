@@ -41,6 +41,21 @@ void ContactTracker::addSweptPair(const BodyRecord& first, const BodyRecord& sec
     current_.push_back(makeTouch(first, second, swapped));
 }
 
+void ContactTracker::addMoverTouch(const BodyRecord& mover, const BodyRecord& other, const ContactPoint& contact,
+                                   const glm::vec3* moverVelocity) {
+    bool swapped = false;
+    Touch touch = makeTouch(mover, other, swapped);
+    touch.contactCount = 1;
+    touch.contacts[0] = contact;
+    // Velocities are a's minus b's, contact normals point from b towards a.
+    if (moverVelocity) {
+        const glm::vec3 relative = *moverVelocity - other.stepStartVelocity;
+        touch.relativeVelocity = swapped ? -relative : relative;
+    }
+    if (swapped) touch.contacts[0].normal = -contact.normal;
+    current_.push_back(touch);
+}
+
 void ContactTracker::addManifold(const btPersistentManifold& manifold) {
     const int count = manifold.getNumContacts();
     if (count == 0) return;

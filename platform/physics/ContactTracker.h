@@ -7,6 +7,9 @@
 // Bullet keeps any contact point for it (closer than its contact breaking threshold, 2% of the
 // smaller shape's size), which lets the enter event carry the velocity of the impact rather than
 // what is left of it after the solver stopped the body.
+//
+// Character movers keep a skin gap that Bullet never closes: what their moves touched is added
+// as collision pairs of the step, merged with Bullet's own contacts for the same pair.
 
 #include <array>
 #include <vector>
@@ -26,6 +29,10 @@ public:
     void beginStep();
     // A trigger pair found by sweeping a teleported kinematic body counts as touching this step.
     void addSweptPair(const BodyRecord& first, const BodyRecord& second);
+    // A collision pair a character mover's move touched; the contact's normal points towards the mover.
+    // Its velocity, when known, stands for the body's over the step.
+    void addMoverTouch(const BodyRecord& mover, const BodyRecord& other, const ContactPoint& contact,
+                       const glm::vec3* moverVelocity);
     void finishStep(btDispatcher& dispatcher);
 
     const PhysicsEvents& events() const { return events_; }

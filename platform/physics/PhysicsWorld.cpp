@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BodyPairFilter.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/CharacterMover.h"
 #include "platform/physics/QueryFilter.h"
 #include "platform/physics/RayQuery.h"
 #include "platform/physics/SphereOverlapQuery.h"
@@ -584,7 +585,32 @@ void PhysicsWorld::step(float dt) {
     }
     world_->stepSimulation(dt, 0);
     sweepTeleportedBodies();
+    reportMoverTouches();
     contacts_.finishStep(*dispatcher_);
+}
+
+void PhysicsWorld::addMover(CharacterMover& mover) { movers_.push_back(&mover); }
+
+void PhysicsWorld::removeMover(CharacterMover& mover) {
+    const auto it = std::find(movers_.begin(), movers_.end(), &mover);
+    if (it == movers_.end()) return;
+    *it = movers_.back();
+    movers_.pop_back();
+}
+
+// Bodies destroyed, disabled or moved to a layer the mover no longer meets since the move are
+// not touched any more.
+void PhysicsWorld::reportMoverTouches() {
+    for (CharacterMover* mover : movers_) {
+        mover->touchesReported_ = true;
+        const BodyRecord* self = bodies_.find(mover->body_);
+        if (!self || !self->enabled) continue;
+        for (const CharacterMover::Touch& touch : mover->touches_) {
+            const BodyRecord* other = bodies_.find(touch.other);
+            if (!other || !other->enabled || other->trigger || !layers_.collide(self->layer, other->layer)) continue;
+            contacts_.addMoverTouch(*self, *other, touch.contact, touch.velocityKnown ? &touch.velocity : nullptr);
+        }
+    }
 }
 
 void PhysicsWorld::sweepTeleportedBodies() {

@@ -5,7 +5,9 @@
 // Events: step() rebuilds events() from the pairs touching after the step compared with those of
 // the step before. A body destroyed, disabled or moved to a layer that no longer touches while it
 // touches others produces its exit events at the next step (its handle is stale by then; the
-// events carry its user id). Triggers never report static bodies or other triggers.
+// events carry its user id). Triggers never report static bodies or other triggers. What character
+// movers touched (see CharacterMover) are collision pairs too, static bodies and other movers
+// included.
 //
 // Calls with a stale or invalid BodyId log a warning and do nothing (getters return zero values).
 
@@ -41,6 +43,7 @@ class btSphereShape;
 namespace platform {
 
 class BodyPairFilter;
+class CharacterMover;
 
 struct BodyTransform {
     glm::vec3 position{0.0f};
@@ -128,6 +131,9 @@ private:
     void applyKind(BodyRecord& record);
     void applyContinuousForce(BodyRecord& record);
     void sweepTeleportedBodies();
+    void addMover(CharacterMover& mover);
+    void removeMover(CharacterMover& mover);
+    void reportMoverTouches();
     void removeFilteredPairs();
 
     LayerTable layers_;
@@ -135,6 +141,7 @@ private:
     LayerBodies layerBodies_;
     ContactTracker contacts_;
     std::vector<BodyId> teleported_;
+    std::vector<CharacterMover*> movers_;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

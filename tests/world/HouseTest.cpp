@@ -2,14 +2,17 @@
 // the pieces meet: the hunter has to see the player through this player rig, get within arm's
 // length past the two capsules, and land a blow that ends the run against the controller's 1000
 // health; the player's shots have to reach her brain through her collider; and the USE button
-// has to reach a tappable object through the zone the player stands in, and only there.
+// has to reach a tappable object through the zone the player stands in, and only there; and
+// walking into the hall chair has to count as touching it, though the controller never meets it.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "ai/antagonists/GrannyAi.h"
+#include "level/UI_Manager.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/character/DamageReceiver.h"
 #include "platform/packages/character/PlayerCharacter.h"
@@ -102,6 +105,24 @@ TEST_F(HouseTest, TheUseButtonFlipsTheHallLightOnlyAtTheSwitch) {
     ASSERT_TRUE(ui.tap("Interact Button"));
     frames(1);
     EXPECT_TRUE(lamp->activeSelf()) << "away from the switch USE reaches nothing";
+}
+
+// Walking into the hall chair raises its objective's message.
+TEST_F(HouseTest, WalkingIntoTheHallChairShowsItsMessage) {
+    GameObject* chair = object("Hall Chair");
+    auto* messages = component<gloam::UI_Manager>("UI Manager");
+    ASSERT_NE(chair, nullptr);
+    ASSERT_NE(messages, nullptr);
+    pastThePorch();
+    // A metre short of the chair, facing it.
+    const glm::vec3 forward = player->transform()->rotation() * glm::vec3(0, 0, 1);
+    const glm::vec3 at = chair->transform()->position() - forward * 1.f;
+    player->transform()->setPosition({at.x, 0.1f, at.z});
+    frames(5);
+    world.service<Input>().setAxis("Vertical", 1.f);
+    EXPECT_TRUE(runUntil([&] { return messages->mainText->text == "THE CHAIR IS STILL WARM"; }, 2.f))
+        << "the player stopped at " << player->transform()->position().x << ", " << player->transform()->position().z;
+    world.service<Input>().setAxis("Vertical", 0.f);
 }
 
 }  // namespace
