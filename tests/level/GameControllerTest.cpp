@@ -7,6 +7,7 @@
 #include <string>
 
 #include "level/TimeLabel.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputButton.h"
 #include "platform/input/Joystick.h"
 #include "platform/ui/Button.h"
@@ -283,6 +284,32 @@ TEST_F(GameControllerTest, TimerCountsGameTimeAndStandsStillWhilePaused) {
     press("Pause Resume");
     frames(3000);  // another 60 s
     EXPECT_EQ(ui.text("Timer"), "time 01:02");
+}
+
+// The HUD's buttons take a tap (nothing lies over them), and Escape steps back out of the panels
+// one at a time, then pauses again.
+TEST_F(GameControllerTest, TheHudTakesTapsAndEscapeStepsBackThroughThePanels) {
+    open(2);
+    frames(10);
+    ASSERT_TRUE(ui.tap("Pause Button"));
+    EXPECT_TRUE(shown("Pause Menu"));
+    ASSERT_TRUE(ui.tap("Pause Settings"));
+    EXPECT_TRUE(shown("Settings Panel"));
+    auto escape = [&] {
+        world.service<Input>().pressButton("Pause");
+        frames(1);
+        world.service<Input>().releaseButton("Pause");
+        frames(1);
+    };
+    escape();
+    EXPECT_FALSE(shown("Settings Panel"));
+    EXPECT_TRUE(shown("Pause Menu"));
+    escape();
+    EXPECT_FALSE(shown("Pause Menu"));
+    EXPECT_EQ(world.time().timeScale(), 1.f);
+    escape();
+    EXPECT_TRUE(shown("Pause Menu"));
+    EXPECT_EQ(world.time().timeScale(), 0.f);
 }
 
 TEST_F(GameControllerTest, ErrorLineShowsForTwoSecondsOfGameTime) {

@@ -63,6 +63,11 @@ class Scene:
     def component(self, oid, component):
         self.objects[oid - 1]["components"].append(component)
 
+    def shortcut(self, oid, button_name):
+        """Lets a key or pad button (a named input button) click this button, where a click could reach it."""
+        self.component(oid, comp("ButtonShortcut", buttonName=button_name))
+        return oid
+
     def field(self, oid, type_name, name, value):
         for c in self.objects[oid - 1]["components"]:
             if c["type"] == type_name:

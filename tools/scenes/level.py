@@ -46,11 +46,12 @@ def level(n):
     s.image("Crosshair", aim, size=(12, 12), colour=WHITE)
 
     hud = s.canvas("HUD Canvas", active=False)
-    pause_button = s.button("Pause Button", hud, "II", [call(gc, "gamecontroller", "pause")], at=(880, 460),
-                            size=(100, 100))
-    # Looking: a drag anywhere on the right half that misses the buttons drawn over it.
+    # Looking: a drag on the right half that misses the controls drawn over it (added after it).
     s.add("Touchpad", hud, [comp("RectTransform", anchorMin=[0.5, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
                             comp("Image", color="#00000000"), comp("Touchpad")])
+    # Escape (or the pad's start) clicks whichever of pause, resume and close is not covered.
+    pause_button = s.shortcut(s.button("Pause Button", hud, "II", [call(gc, "gamecontroller", "pause")],
+                                       at=(880, 460), size=(100, 100)), "Pause")
     controls = {
         "Joystick": s.add("Joystick", hud, [s.rect(at=(-700, -320), size=(260, 260)), comp("Image", color="#ffffff33"),
                                             comp("Joystick", movementRange=100)]),
@@ -59,8 +60,9 @@ def level(n):
                                                   comp("InputButton", buttonName="Fire")]),
         "Weapon Button": s.button("Weapon Button", hud, "WEAPON", [call(gc, "gamecontroller", "ChangeWeapon")],
                                   at=(760, -100), size=(160, 90)),
-        "Interact Button": s.button("Interact Button", hud, "USE", [call(gc, "gamecontroller", "Interact")],
-                                    at=(540, -320), size=(160, 90)),
+        "Interact Button": s.shortcut(s.button("Interact Button", hud, "USE",
+                                               [call(gc, "gamecontroller", "Interact")], at=(540, -320),
+                                               size=(160, 90)), "Interact"),
         "Camera Button": s.button("Camera Button", hud, "VIEW", [call(gc, "gamecontroller", "camChange")],
                                   at=(760, 120), size=(160, 90)),
     }
@@ -88,8 +90,10 @@ def level(n):
     s.label("Pause Title", pause, "PAUSED", at=(0, 400), font_size=64)
     for i, (name, text) in enumerate([("Resume", "RESUME"), ("Restart", "RESTART"), ("Main Menu", "MAIN MENU"),
                                       ("Settings", "SETTINGS"), ("Controls", "CONTROLS")]):
-        s.button("Pause " + name, pause, text, [call(gc, "gamecontroller", "PauseMenuButton", i)],
-                 at=(0, 240 - 120 * i))
+        b = s.button("Pause " + name, pause, text, [call(gc, "gamecontroller", "PauseMenuButton", i)],
+                     at=(0, 240 - 120 * i))
+        if name == "Resume":
+            s.shortcut(b, "Pause")
 
     marker_fields = settings_widgets(s, settings, gc, "gamecontroller", 4, "PotatoMobile")
     slider = s.slider("Sensitivity Slider", settings, at=(440, -120), size=(400, 40),
@@ -98,8 +102,9 @@ def level(n):
     flags = flag_fields(s, settings, at=(-800, -380))
     s.button("Settings Language", settings, "LANGUAGE", [call(languages, "GameObject", "setActive", True)],
              at=(-440, -380))
-    s.button("Settings Close", settings, "CLOSE", [call(settings, "GameObject", "setActive", False),
-                                                   call(pause, "GameObject", "setActive", True)], at=(0, -380))
+    s.shortcut(s.button("Settings Close", settings, "CLOSE", [call(settings, "GameObject", "setActive", False),
+                                                              call(pause, "GameObject", "setActive", True)],
+                        at=(0, -380)), "Pause")
 
     s.label("Controls Title", layout, "DRAG THE CONTROLS", at=(0, 300), font_size=44)
     s.button("Controls Reset", layout, "RESET", [call(gc, "gamecontroller", "ControllsButton", 0)], at=(-200, 180))

@@ -55,13 +55,15 @@ def main_menu():
         details.append({"levelIndex": str(n + 1), "imgLock": lock})
         locks.append(lock)
     s.button("Tutorial", select, "TUTORIAL", [call(menu, "MainMenuScript", "LevelButton", 1)], at=(0, -160))
-    s.button("Level Select Back", select, "BACK", [call(select, "GameObject", "setActive", False)], at=(0, -380))
+    s.shortcut(s.button("Level Select Back", select, "BACK", [call(select, "GameObject", "setActive", False)],
+                        at=(0, -380)), "Pause")
 
     marker_fields = settings_widgets(s, settings, menu, "MainMenuScript", 3, "patato")
     flags = flag_fields(s, settings, at=(440, -120))
     s.button("Settings Language", settings, "LANGUAGE", [call(languages, "GameObject", "setActive", True)],
              at=(440, -230))
-    s.button("Settings Close", settings, "CLOSE", [call(settings, "GameObject", "setActive", False)], at=(0, -380))
+    s.shortcut(s.button("Settings Close", settings, "CLOSE", [call(settings, "GameObject", "setActive", False)],
+                        at=(0, -380)), "Pause")
 
     # The first-run chooser closes itself and brings the menu up through its buttons' bindings.
     chooser = s.panel("Quality Panel", ui)

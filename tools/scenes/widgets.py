@@ -56,7 +56,8 @@ def language_panel(scene, parent, name):
     for i, language in enumerate(LANGUAGES):
         scene.button(language, panel, language.upper(), [call(panel, "LanguagePanel", "SetLanguage", language)],
                      at=(-440 + 440 * (i % 3), 280 - 120 * (i // 3)))
-    scene.button("Language Close", panel, "CLOSE", [call(panel, "GameObject", "setActive", False)], at=(0, -380))
+    scene.shortcut(scene.button("Language Close", panel, "CLOSE", [call(panel, "GameObject", "setActive", False)],
+                                at=(0, -380)), "Pause")
     return panel
 
 
