@@ -12,7 +12,9 @@
 #include "platform/input/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/render/ReflectionProbe.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "tests/level/LevelTestWorld.h"
@@ -202,8 +204,20 @@ TEST_F(GameControllerTest, ControlLayoutEditorShowsTheHudAndDoneReturnsToThePaus
         EXPECT_EQ(component<gloam::DragUi>("Weapon Button")->enabled(), !on);
     };
     pressHandlersOn(false);
+    // The editor's shade lets a finger reach the controls under it.
+    auto* stick = component<RectTransform>("Joystick");
+    const glm::vec2 rest = stick->anchoredPosition;
+    const glm::vec2 from = stick->canvas()->canvasToScreen(stick->rect().center());
+    world.service<Input>().beginTouch(7, from);
+    frames(1);
+    world.service<Input>().moveTouch(7, from + glm::vec2(120.f, 80.f));
+    frames(1);
+    world.service<Input>().endTouch(7, from + glm::vec2(120.f, 80.f));
+    frames(1);
+    EXPECT_NE(stick->anchoredPosition, rest) << "the drag moved the stick";
 
     press("Controls Reset");
+    EXPECT_EQ(stick->anchoredPosition, rest);
     EXPECT_TRUE(shown("Controls Panel")) << "reset keeps the editor open";
 
     press("Controls Done");

@@ -83,6 +83,8 @@ def level(n):
     settings = s.panel("Settings Panel", ui)
     languages = language_panel(s, ui, "Language Panel")
     layout = s.panel("Controls Panel", ui, colour="#00000055")
+    # The editor's shade lets presses through to the HUD's controls beneath it, which are dragged.
+    s.field(layout, "Image", "raycastTarget", False)
     game_over = s.panel("Game Over Panel", ui)
     clear = s.panel("Level Clear Panel", ui)
     no_video = s.panel("No Video Panel", ui)
