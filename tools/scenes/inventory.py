@@ -203,14 +203,17 @@ def inventory_panel(s, refs):
         manager[field] = cell(name, (-672 + 224 * i, -130), label)
     for i, (name, text, method) in enumerate([("Use", "USE", "UseItem"), ("Drop", "DROP", "DestroyItem"),
                                               ("Close", "CLOSE", "CloseInventory")]):
-        s.button("Inventory " + name, panel, text, [call(holder, "Manager", method)], at=(-400 + 400 * i, -400))
+        b = s.button("Inventory " + name, panel, text, [call(holder, "Manager", method)], at=(-400 + 400 * i, -400))
+        if name == "Close":
+            s.shortcut(b, "Pause")  # Escape closes the panel as it closes the other panels
     for k, v in manager.items():
         s.field(holder, "Manager", k, v)
 
     pickup = s.add("Pickups", components=[comp("Pick_Item", slots=bag[0], gameplaybuttons=[hud])])
-    s.button("Preview Close", preview, "OK", [call(pickup, "Pick_Item", "TimeRecover"),
-                                              call(preview, "GameObject", "setActive", False),
-                                              call(hud, "GameObject", "setActive", True)], at=(0, -280))
+    s.shortcut(s.button("Preview Close", preview, "OK", [call(pickup, "Pick_Item", "TimeRecover"),
+                                                         call(preview, "GameObject", "setActive", False),
+                                                         call(hud, "GameObject", "setActive", True)],
+                        at=(0, -280)), "Pause")
 
     # The player's weapons hang in the rig's right hand, or in front of the first-person camera
     # in a rig without one; the hand's flash and sound serve every gun.
