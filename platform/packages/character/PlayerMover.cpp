@@ -37,6 +37,7 @@ GLOAM_COMPONENT(PlayerMover, Component) {
     t.field("strafeSpeed", &PlayerMover::strafeSpeed);
     t.field("acceleration", &PlayerMover::acceleration);
     t.field("gravity", &PlayerMover::gravity);
+    t.field("jumpSpeed", &PlayerMover::jumpSpeed);
     t.field("turnSpeed", &PlayerMover::turnSpeed);
     t.field("lookSpeed", &PlayerMover::lookSpeed);
     t.field("minPitch", &PlayerMover::minPitch);
@@ -92,7 +93,9 @@ void PlayerMover::update() {
     velocity_ = locked ? glm::vec3(0.f) : moveTowards(velocity_, wish, acceleration * dt);
     transform()->setRotation(yawRotation(yaw_));
 
-    fallSpeed_ = controller->isGrounded() ? kGroundedFallSpeed : fallSpeed_ + gravity * dt;
+    const bool grounded = controller->isGrounded();
+    const bool jump = grounded && input && !locked && !(body && body->isCrouching) && input->getButtonDown("Jump");
+    fallSpeed_ = jump ? -jumpSpeed : grounded ? kGroundedFallSpeed : fallSpeed_ + gravity * dt;
     controller->move((velocity_ + glm::vec3(0, -fallSpeed_, 0)) * dt);
 }
 

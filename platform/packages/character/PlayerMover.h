@@ -3,7 +3,7 @@
 // the view's yaw (walking at a light push, running at a full one), "Mouse X2" turns the view and
 // "Mouse Y2" pitches it, within limits. The body carries the yaw, the head camera the pitch.
 // Strafing and crouching slow the player, and crouching lowers the eyes; the movement lock holds
-// the player still (gravity still pulls).
+// the player still (gravity still pulls). "Jump" lifts a standing player off the ground.
 // The first-person camera sits at the head; the third-person camera orbits behind and above,
 // pulled in front of any wall between it and the player so it never looks through one. Shots
 // kick the view up a little and it settles back.
@@ -29,6 +29,7 @@ public:
     float strafeSpeed = 2.5f;     // top speed while strafing
     float acceleration = 20.f;    // metres per second squared towards the wanted speed
     float gravity = 9.81f;        // metres per second squared while airborne
+    float jumpSpeed = 4.f;        // upward speed of a jump ("Jump", standing on the ground)
     float turnSpeed = 2.f;        // degrees of yaw per unit of "Mouse X2"
     float lookSpeed = 2.f;        // degrees of pitch per unit of "Mouse Y2"
     float minPitch = -70.f;       // degrees; negative looks up

@@ -167,6 +167,25 @@ TEST_F(PlayerMoverTest, GravityBringsThePlayerDownOntoTheFloor) {
     EXPECT_TRUE(controller->isGrounded());
 }
 
+TEST_F(PlayerMoverTest, AJumpLeavesTheGroundAndLandsOnlyFromStanding) {
+    world.runFrames(10, kDt);
+    ASSERT_TRUE(controller->isGrounded());
+    input().pressButton("Jump");
+    world.runFrames(10, kDt);  // a held button jumps once
+    EXPECT_GT(playerAt().y, kStandY + 0.4f);
+    input().releaseButton("Jump");
+    world.runFrames(60, kDt);
+    EXPECT_NEAR(playerAt().y, kStandY, 0.1f);
+    EXPECT_TRUE(controller->isGrounded());
+
+    character->Crouch();
+    world.runFrames(5, kDt);
+    const float crouched = playerAt().y;
+    input().pressButton("Jump");
+    world.runFrames(10, kDt);
+    EXPECT_NEAR(playerAt().y, crouched, 0.05f) << "no jump from a crouch";
+}
+
 TEST_F(PlayerMoverTest, PitchTurnsTheHeadCameraWithinItsLimits) {
     input().addAxisDelta("Mouse Y2", 10);  // up
     world.tick(kDt);
