@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -28,6 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/frontend/GameTestWorld.h"
+#include "tests/platform/render/GlFixture.h"
 
 namespace {
 
@@ -187,11 +187,6 @@ TEST_F(LevelInventoryPlayTest, PickEquipShootHealAndDrop) {
 
 // ---------------------------------------------------------------- screenshots
 
-const char* sourceDir() {
-    const char* root = std::getenv("GLOAM_SOURCE_DIR");
-    return root ? root : ".";
-}
-
 // Mean absolute difference of two frames over a rectangle (image rows run top down).
 double regionDifference(const RgbaImage& a, const RgbaImage& b, int x0, int y0, int x1, int y1) {
     double sum = 0;
@@ -212,7 +207,7 @@ TEST_F(LevelInventoryPlayTest, ThePanelAndThePreviewAreDrawn) {
         renderer.render(world, t);
         return readPixels(t);
     };
-    const bool updating = std::getenv("GLOAM_UPDATE_RENDER_REFERENCE") != nullptr;
+    const bool updating = render_test::updatingReferences();
 
     pickUp("Handgun", 2.5f, -1.f, [&] {
         const RgbaImage preview = draw();
@@ -221,7 +216,7 @@ TEST_F(LevelInventoryPlayTest, ThePanelAndThePreviewAreDrawn) {
         EXPECT_GT(regionDifference(preview, draw(), 440, 160, 840, 560), 15) << "the preview draws nothing";
         object("Pickup Preview")->setActive(true);
         if (updating) {
-            EXPECT_TRUE(writePng(std::string(sourceDir()) + "/docs/screenshots/pickup_preview.png", preview));
+            EXPECT_TRUE(writePng(render_test::sourcePath("docs/screenshots/pickup_preview.png"), preview));
         }
     });
     pickUp("Handgun Ammo", 2.5f, 1.f);
@@ -241,7 +236,7 @@ TEST_F(LevelInventoryPlayTest, ThePanelAndThePreviewAreDrawn) {
     }();
     EXPECT_GT(regionDifference(panel, emptied, 360, 210, 472, 322), 20) << "the medkit's icon is not in its cell";
     if (updating) {
-        EXPECT_TRUE(writePng(std::string(sourceDir()) + "/docs/screenshots/inventory.png", panel));
+        EXPECT_TRUE(writePng(render_test::sourcePath("docs/screenshots/inventory.png"), panel));
     }
 }
 

@@ -265,7 +265,8 @@ def inventory_panel(s, refs):
               comp("UI_Manager", mainText=message)]:
         s.component(player, c)
 
-    refs.update({"pickup": pickup, "weapons": weapons, "message": message})
+    # The HUD pieces a panel hides and resume shows again; aim and reload follow the weapon instead.
+    refs.update({"pickup": pickup, "weapons": weapons, "message": message, "hud_objects": [inventary, placeholder]})
     level = int(s.name[len("Level"):])
     if level == 2 and level in STARTER_KIT_LEVELS:
         # South of the house: the rows run east along the front, the boards stand to the west.

@@ -143,6 +143,7 @@ def level(n):
     fields.update(flags)
     refs = dict(rig, gc=gc, camera=camera, hud=hud, ui=ui, error=error)
     fields.update(inventory.inventory_panel(s, refs))
+    fields["ObjectsToOff"] = hud_objects + refs["hud_objects"]
     if n == 2:
         house.house_level(s, refs)
     for k, v in fields.items():
