@@ -17,6 +17,7 @@
 #include "platform/packages/character/ShooterMeleeInput.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "tests/support/StaticBox.h"
 
 namespace {
 
@@ -43,14 +44,7 @@ protected:
         mover->firstPersonCamera = Ref<Transform>(eyes->transform());
         world.tick(kDt);
     }
-    GameObject* box(const char* name, glm::vec3 at, glm::vec3 size) {
-        GameObject* g = world.createObject(name);
-        g->transform()->setPosition(at);
-        auto* c = g->addComponent<BoxCollider>();
-        c->size = size;
-        c->rebuild();
-        return g;
-    }
+    GameObject* box(const char* name, glm::vec3 at, glm::vec3 size) { return test_support::staticBox(world, name, at, size); }
     Input& input() { return world.service<Input>(); }
     void stick(float horizontal, float vertical) {
         input().setAxis("Horizontal", horizontal);

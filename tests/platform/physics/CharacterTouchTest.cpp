@@ -13,6 +13,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/StaticBox.h"
 #include "PhysicsTestHelpers.h"
 
 namespace {
@@ -43,12 +44,7 @@ constexpr float kGravity = -0.05f;  // per frame, enough to keep to the ground
 class CharacterTouchTest : public ::testing::Test {
 protected:
     GameObject* box(const char* name, glm::vec3 at, glm::vec3 size, bool trigger = false) {
-        GameObject* g = world.createObject(name);
-        g->transform()->setPosition(at);
-        auto* c = g->addComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
-        c->rebuild();
+        GameObject* g = test_support::staticBox(world, name, at, size, trigger);
         g->addComponent<TouchRecorder>();
         return g;
     }

@@ -12,6 +12,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsService.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/support/StaticBox.h"
 
 namespace {
 
@@ -38,13 +39,7 @@ private:
 class PhysicsComponentTest : public ::testing::Test {
 protected:
     GameObject* box(const char* name, glm::vec3 at, glm::vec3 size, bool trigger = false) {
-        GameObject* g = world.createObject(name);
-        g->transform()->setPosition(at);
-        auto* c = g->addComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
-        c->rebuild();
-        return g;
+        return test_support::staticBox(world, name, at, size, trigger);
     }
     GameObject* mover(const char* name, glm::vec3 at) {
         GameObject* g = world.createObject(name);
