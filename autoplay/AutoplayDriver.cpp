@@ -14,6 +14,9 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/packages/character/Firearm.h"
+#include "platform/packages/character/Shooter.h"
+#include "platform/physics/PhysicsService.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -35,6 +38,7 @@ constexpr std::uint64_t kButtonHolder = (5ull << 60) | 1u;
 constexpr float kFaceTolerance = 3.f;   // degrees
 constexpr float kFireTolerance = 6.f;   // degrees off the chest at which the trigger is held
 constexpr float kChestHeight = 1.2f;    // metres above a hunter's feet
+constexpr float kEyeHeight = 1.6f;      // metres above the player's feet
 
 std::string describePoint(const glm::vec3& p) {
     char text[64];
@@ -249,7 +253,6 @@ GrannyAi* AutoplayDriver::nearestLivingHunter() const {
 }
 
 AutoplayDriver::Progress AutoplayDriver::fire(const RouteStep&) {
-    Input& input = world_.service<Input>();
     if (phase_ == 0) {
         quarry_ = nearestLivingHunter();
         phase_ = 1;
@@ -263,15 +266,15 @@ AutoplayDriver::Progress AutoplayDriver::fire(const RouteStep&) {
     }
     const glm::vec3 chest = hunter->transform()->position() + glm::vec3(0.f, kChestHeight, 0.f);
     const float error = pilot_.turnToward(chest);
-    const bool aimed = std::abs(error) <= kFireTolerance;
-    if (aimed && !holdsButton_) {
-        input.pressButton("Fire", kButtonHolder);
-        holdsButton_ = true;
-        heldButton_ = "Fire";
-    } else if (!aimed && holdsButton_) {
-        input.releaseButton("Fire", kButtonHolder);
-        holdsButton_ = false;
-    }
+    // A person pulls the trigger with the hunter in the sights and in plain view, and taps
+    // reload (one frame's press) when the magazine runs dry.
+    const GameObject* player = pilot_.player();
+    const Shooter* shooter = player ? player->getComponent<Shooter>() : nullptr;
+    const Firearm* gun = shooter ? shooter->rightWeapon() : nullptr;
+    const bool empty = gun && gun->ammoCount == 0 && !gun->isReloading();
+    const bool aimed = std::abs(error) <= kFireTolerance && inPlainView(*hunter, chest);
+    if (empty) hold(holdsButton_ && heldButton_ == "Reload" ? nullptr : "Reload");
+    else hold(aimed ? "Fire" : nullptr);
     waiting_ = "'" + hunter->gameObject()->name() + "' is still up with health " + std::to_string(hunter->CurrentHealth);
     return Progress::Running;
 }
@@ -294,6 +297,31 @@ void AutoplayDriver::finish(Status status) {
     finishedAt_ = now();
     letGo();
     world_.service<Application>().quit();
+}
+
+// Holds `button` (none: nothing) with the driver's holder, letting go of any other.
+void AutoplayDriver::hold(const char* button) {
+    Input& input = world_.service<Input>();
+    if (holdsButton_ && (!button || heldButton_ != button)) {
+        input.releaseButton(heldButton_, kButtonHolder);
+        holdsButton_ = false;
+    }
+    if (button && !holdsButton_) {
+        input.pressButton(button, kButtonHolder);
+        holdsButton_ = true;
+        heldButton_ = button;
+    }
+}
+
+// Nothing but the hunter herself between the player's eyes and her chest.
+bool AutoplayDriver::inPlainView(const GrannyAi& hunter, const glm::vec3& chest) const {
+    const GameObject* player = pilot_.player();
+    auto* physics = world_.findService<PhysicsService>();
+    if (!player || !physics) return true;
+    const glm::vec3 eye = player->transform()->position() + glm::vec3(0.f, kEyeHeight, 0.f);
+    RaycastHit hit;
+    if (!physics->linecast(eye, chest, hit)) return true;
+    return within(hit.gameObject, hunter.gameObject()) || within(hit.gameObject, player);
 }
 
 void AutoplayDriver::letGo() {

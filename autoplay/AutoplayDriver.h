@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "autoplay/PlayerPilot.h"
 #include "autoplay/Route.h"
 #include "autoplay/Timeline.h"
@@ -60,6 +62,8 @@ private:
     Progress fail(std::string why);
     void finish(Status status);
     void letGo();
+    void hold(const char* button);
+    bool inPlainView(const GrannyAi& hunter, const glm::vec3& chest) const;
     GrannyAi* nearestLivingHunter() const;
     platform::GameObject* activeObject(const std::string& name) const;
 

@@ -381,7 +381,8 @@ def house_content():
 def write_routes():
     folder = os.path.join(CONTENT, "routes")
     os.makedirs(folder, exist_ok=True)
-    for name, steps in (("Level2", clear_route()), ("Level2-caught", caught_route())):
+    for name, steps in (("Level2", clear_route()), ("Level2-caught", caught_route()),
+                        ("Level2-fight", fight_route())):
         # One step a line, so a route reads like the walk it is.
         lines = ",\n".join("    " + json.dumps(step, ensure_ascii=False) for step in steps)
         with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as f:
@@ -431,6 +432,27 @@ def clear_route():
         {"goto": [clear[0], 0, clear[2] - 1.3], "note": "out of the house"},
         {"until": "Level Clear Panel", "timeout": 5},
         {"expect": "Level Clear Panel"},
+    ]
+
+
+def fight_route():
+    """Arms the player from the kit by the path, goes in and brings her down when she comes."""
+    return menu_steps() + [
+        {"goto": [0.5, 0, -10.2], "within": 0.3},
+        {"tap": "Pick Handgun Button", "note": "the handgun is picked up"},
+        {"tap": "Preview Close"},
+        {"goto": [0.5, 0, -13.8], "within": 0.3},
+        {"tap": "Pick Handgun Ammo Button"},
+        {"tap": "Preview Close"},
+        {"tap": "Weapon Button", "note": "the handgun in hand"},
+        {"goto": [0, 0, -8]},
+        {"until": "Objective Panel"},
+        {"tap": "Continue"},
+        {"goto": [0, 0, -7.2]},
+        {"tap": "Door Button"},
+        {"goto": [0, 0, -4]},
+        {"face": [0, 1, 2]},
+        {"fire": "nearest", "timeout": 180, "note": "she is down"},
     ]
 
 

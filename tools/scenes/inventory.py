@@ -219,7 +219,8 @@ def inventory_panel(s, refs):
     # in a rig without one; the hand's flash and sound serve every gun.
     hand = refs.get("hand") or find(s, "Right Hand", refs["fps"]) or refs["fps"]
     flash = refs.get("muzzle_flash") or find(s, "Muzzle Flash", hand)
-    feel = {}
+    # Shots leave the eyes along the view, where the crosshair points, not the gun's side.
+    feel = {"aimReference": refs["fps"]}
     if flash:
         feel["muzzleFlash"] = flash
     if any(c["type"] == "AudioSource" for c in s.objects[hand - 1]["components"]):
