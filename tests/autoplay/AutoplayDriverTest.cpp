@@ -26,6 +26,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiQuery.h"
 #include "platform/ui/UiService.h"
+#include "tests/support/StaticBox.h"
 
 namespace {
 
@@ -198,6 +199,23 @@ TEST_F(AutoplayDriverTest, FireBringsDownTheNearestLivingHunterThenLetsGo) {
     EXPECT_EQ(probe->misses, 0) << "the trigger is held only while the view is on the hunter";
     EXPECT_TRUE(timeline.has("hunter down: Near Hunter"));
     world.tick(kFrame);
+    EXPECT_FALSE(world.service<platform::Input>().getButton("Fire"));
+}
+
+// A hunter behind a wall is faced but not shot at: the trigger waits for a clear view.
+TEST_F(AutoplayDriverTest, FireWaitsWhileAWallStandsBetween) {
+    object("Player")->addComponent<FireProbe>();
+    platform::GameObject* g = world.createObject("Hidden Hunter");
+    g->transform()->setPosition({-3.f, 1.f, -8.f});
+    auto* hidden = g->addComponent<gloam::GrannyAi>();
+    hidden->aiState = gloam::GrannyAi::AiState::Dummy;
+    hidden->VisionOn = false;
+    hidden->CurrentHealth = 30;
+    test_support::staticBox(world, "Screen", {-3.f, 1.f, -5.5f}, {3.f, 3.f, 0.4f});
+    AutoplayDriver& driver = play(R"([ { "fire": "nearest", "timeout": 2 } ])");
+    runFor(driver, 3);
+    EXPECT_EQ(driver.status(), Status::Failed);
+    EXPECT_EQ(hidden->CurrentHealth, 30);
     EXPECT_FALSE(world.service<platform::Input>().getButton("Fire"));
 }
 
