@@ -445,19 +445,14 @@ def fight_route():
         {"tap": "Pick Handgun Ammo Button"},
         {"tap": "Preview Close"},
         {"tap": "Weapon Button", "note": "the handgun in hand"},
-        {"goto": [0, 0, -8]},
-        {"until": "Objective Panel"},
-        {"tap": "Continue"},
-        {"goto": [0, 0, -7.2]},
-        {"tap": "Door Button"},
-        {"goto": [0, 0, -4]},
-        {"face": [0, 1, 2]},
+    ] + into_the_hall() + [
         {"fire": "nearest", "timeout": 180, "note": "she is down"},
     ]
 
 
-def caught_route():
-    return menu_steps() + [
+def into_the_hall():
+    """Through the porch and the front door into the hall, looking down it where she comes."""
+    return [
         {"goto": [0, 0, -8]},
         {"until": "Objective Panel"},
         {"tap": "Continue"},
@@ -465,5 +460,10 @@ def caught_route():
         {"tap": "Door Button"},
         {"goto": [0, 0, -4]},
         {"face": [0, 1, 2]},
+    ]
+
+
+def caught_route():
+    return menu_steps() + into_the_hall() + [
         {"until": "Game Over Panel", "timeout": 180, "note": "she found the player"},
     ]
