@@ -1,5 +1,7 @@
 #include "level/LevelTimer.h"
 
+#include <cmath>
+
 #include "platform/core/Registration.h"
 #include "platform/core/World.h"
 

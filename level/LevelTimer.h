@@ -4,8 +4,6 @@
 // the game-over and the level-clear panels freeze the clock where it stood. The label is
 // rewritten only when the second it shows changes.
 
-#include <cmath>
-
 #include "level/gamecontroller.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
