@@ -79,24 +79,19 @@ void Manager::update() {
 
 // ---------------------------------------------------------------- the panel
 
-void Manager::OpenInventory() {
-    if (GameObject* panel = Inventory.get()) panel->setActive(true);
-    inventoryOpen = true;
-    playOnce(openCloseSound);
-    setBlur(true);
-    world().time().setTimeScale(0.f);
-    for (const Ref<GameObject>& hud : ToDisableGUI)
-        if (hud) hud->setActive(false);
-}
+void Manager::OpenInventory() { setOpen(true); }
 
-void Manager::CloseInventory() {
-    if (GameObject* panel = Inventory.get()) panel->setActive(false);
-    inventoryOpen = false;
+void Manager::CloseInventory() { setOpen(false); }
+
+// The open panel stops the game behind a blurred view with the HUD hidden; closing undoes each step.
+void Manager::setOpen(bool open) {
+    if (GameObject* panel = Inventory.get()) panel->setActive(open);
+    inventoryOpen = open;
     playOnce(openCloseSound);
-    setBlur(false);
-    world().time().setTimeScale(1.f);
+    setBlur(open);
+    world().time().setTimeScale(open ? 0.f : 1.f);
     for (const Ref<GameObject>& hud : ToDisableGUI)
-        if (hud) hud->setActive(true);
+        if (hud) hud->setActive(!open);
 }
 
 void Manager::DeselectItem() {

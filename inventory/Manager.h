@@ -96,6 +96,7 @@ private:
                         float health, platform::GameObject* door, platform::GameObject* weapon);
     bool isBagCell(const platform::GameObject* cellObject) const;
     bool bagHasEmptyCell() const;
+    void setOpen(bool open);
     void setBlur(bool on);
     void playOnce(const platform::AssetRef& clip, float volume = 1.f);
     void requestEquip(const char* button);

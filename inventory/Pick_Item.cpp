@@ -97,29 +97,13 @@ void Pick_Item::AppleFood() {
     pickToBag(apple, "AppleFood", kFull, fixedText("YOU GOT<color=yellow> APPLE</color>"), true);
 }
 
-void Pick_Item::Key() {
-    pickToBag(gameObjectToDestroy, "Key", kFull,
-              [this](const Items& r) { return localizedAnnouncement(r, Announcement::Key); });
-}
+void Pick_Item::Key() { pickToBag(gameObjectToDestroy, "Key", kFull, localizedText(Announcement::Key)); }
 
-void Pick_Item::Medkit() {
-    pickToBag(gameObjectToDestroy, "Medkit", kFull,
-              [this](const Items& r) { return localizedAnnouncement(r, Announcement::Medkit); });
-}
+void Pick_Item::Medkit() { pickToBag(gameObjectToDestroy, "Medkit", kFull, localizedText(Announcement::Medkit)); }
 
-void Pick_Item::C4() {
-    pickToBag(gameObjectToDestroy, "C4", kFull, [this](const Items& r) {
-        Name = r.itemName;
-        return std::optional<std::string>("YOU GOT <color=yellow>" + r.itemName + "</color>");
-    });
-}
+void Pick_Item::C4() { pickToBag(gameObjectToDestroy, "C4", kFull, recordNamedText("yellow")); }
 
-void Pick_Item::Ammo() {
-    pickToBag(gameObjectToDestroy, "Ammo", kFull, [this](const Items& r) {
-        Name = r.itemName;
-        return std::optional<std::string>("YOU GOT <color=red>" + r.itemName + "</color>");
-    });
-}
+void Pick_Item::Ammo() { pickToBag(gameObjectToDestroy, "Ammo", kFull, recordNamedText("red")); }
 
 void Pick_Item::AmmoGlock() {
     pickToBag(Glockammo, "AmmoGlock", kFull, fixedText("YOU GOT<color=red> GLOCK AMMO</color>"));
@@ -143,10 +127,7 @@ void Pick_Item::pickToBag(const Ref<GameObject>& object, const char* operation, 
         return;
     }
     take(*record, &Items::AddItem);
-    if (previewFirst) showPreview();
-    if (std::optional<std::string> message = text(*record)) announce(*message);
-    if (previewFirst) freeze();
-    else finish();
+    present(*record, text, previewFirst);
 }
 
 // ---------------------------------------------------------------- weapons
@@ -154,45 +135,44 @@ void Pick_Item::pickToBag(const Ref<GameObject>& object, const char* operation, 
 // yet the object is removed and the gun still counts.
 
 void Pick_Item::PickHandGun() {
-    Items* record = recordInReach(gameObjectToDestroy, "PickHandGun");
-    if (!record || !inventoryManager("PickHandGun")) return;
-    take(*record, &Items::AddHandGun);
-    announce("YOU GOT<color=red> HANDGUN</color>");
-    raiseGunCount();
-    finish();
+    pickWeapon("PickHandGun", &Items::AddHandGun, fixedText("YOU GOT<color=red> HANDGUN</color>"));
 }
 
-void Pick_Item::PickMelee() {
-    Items* record = recordInReach(gameObjectToDestroy, "PickMelee");
-    if (!record || !inventoryManager("PickMelee")) return;
-    take(*record, &Items::AddMelee);
-    Name = record->itemName;
-    announce("YOU GOT <color=red>" + record->itemName + "</color>");
-    raiseGunCount();
-    finish();
-}
+void Pick_Item::PickMelee() { pickWeapon("PickMelee", &Items::AddMelee, recordNamedText("red")); }
 
-void Pick_Item::PickRifle() {
-    Items* record = recordInReach(gameObjectToDestroy, "PickRifle");
-    if (!record || !inventoryManager("PickRifle")) return;
-    take(*record, &Items::AddRifle);
-    showPreview();
-    raiseGunCount();
-    if (std::optional<std::string> message = localizedAnnouncement(*record, Announcement::Rifle)) announce(*message);
-    freeze();
-}
+void Pick_Item::PickRifle() { pickWeapon("PickRifle", &Items::AddRifle, localizedText(Announcement::Rifle), true); }
 
-void Pick_Item::PickShotGun() {
-    Items* record = recordInReach(gameObjectToDestroy, "PickShotGun");
-    if (!record || !inventoryManager("PickShotGun")) return;
-    take(*record, &Items::AddShotGun);
-    Name = record->itemName;
-    announce("YOU GOT <color=red>" + record->itemName + "</color>");
+void Pick_Item::PickShotGun() { pickWeapon("PickShotGun", &Items::AddShotGun, recordNamedText("red")); }
+
+void Pick_Item::pickWeapon(const char* operation, void (Items::*add)(), const TextOf& text, bool previewFirst) {
+    Items* record = recordInReach(gameObjectToDestroy, operation);
+    if (!record || !inventoryManager(operation)) return;
+    take(*record, add);
     raiseGunCount();
-    finish();
+    present(*record, text, previewFirst);
 }
 
 // ---------------------------------------------------------------- shared steps
+
+// The rifle and the food put the preview up before their message, the rest after it.
+void Pick_Item::present(const Items& record, const TextOf& text, bool previewFirst) {
+    if (previewFirst) showPreview();
+    if (std::optional<std::string> message = text(record)) announce(*message);
+    if (previewFirst) freeze();
+    else finish();
+}
+
+Pick_Item::TextOf Pick_Item::localizedText(Announcement kind) {
+    return [this, kind](const Items& r) { return localizedAnnouncement(r, kind); };
+}
+
+// "YOU GOT" with the record's own name, which also becomes Name.
+Pick_Item::TextOf Pick_Item::recordNamedText(const char* colour) {
+    return [this, colour](const Items& r) {
+        Name = r.itemName;
+        return std::optional<std::string>("YOU GOT <color=" + std::string(colour) + ">" + r.itemName + "</color>");
+    };
+}
 
 std::optional<std::string> Pick_Item::localizedAnnouncement(const Items& record, Announcement kind) {
     const std::string language = world().service<platform::Localization>().languageName();

@@ -66,6 +66,10 @@ private:
 
     void pickToBag(const platform::Ref<platform::GameObject>& object, const char* operation,
                    const char* fullMessage, const TextOf& text, bool previewFirst = false);
+    void pickWeapon(const char* operation, void (Items::*add)(), const TextOf& text, bool previewFirst = false);
+    void present(const Items& record, const TextOf& text, bool previewFirst);
+    TextOf localizedText(Announcement kind);
+    TextOf recordNamedText(const char* colour);
     Items* recordInReach(const platform::Ref<platform::GameObject>& object, const char* operation) const;
     Manager* inventoryManager(const char* operation) const;
     void take(Items& record, void (Items::*add)());

@@ -171,6 +171,7 @@ TEST_F(PickupTest, WeaponsGoToTheirCellsAndCountEvenWhenTheCellIsTaken) {
         for (const std::string name : {"GUN", "SPARE"}) {
             SCOPED_TRACE(std::string(c.operation) + " " + name);
             messages->shown.clear();
+            pick->Name.clear();
             pick->TimeRecover();
             preview->gameObject()->setActive(false);
             pick->gameObjectToDestroy = item(name, ItemClass::Firegun)->gameObject();
@@ -182,6 +183,7 @@ TEST_F(PickupTest, WeaponsGoToTheirCellsAndCountEvenWhenTheCellIsTaken) {
             EXPECT_EQ(messages->shown, std::vector<std::string>{c.fixedAnnouncement
                                                                     ? std::string(c.fixedAnnouncement)
                                                                     : "YOU GOT <color=red>" + name + "</color>"});
+            EXPECT_EQ(pick->Name, c.fixedAnnouncement ? std::string() : name) << "a named message keeps the name";
             EXPECT_TRUE(previewShown());
             EXPECT_TRUE(frozen());
         }
