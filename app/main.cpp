@@ -7,9 +7,11 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -66,7 +68,7 @@ void usage() {
                  "  --frames N   frames to run (default 600)\n"
                  "  --dt S       fixed frame time in seconds (default 1/60)\n"
                  "  --content P  content folder (default: the one above the executable with build.json)\n"
-                 "  --prefs P    preferences file (with --autoplay: a fresh one of its own, removed after)\n"
+                 "  --prefs P    preferences file (with --autoplay the default is a fresh one, removed after)\n"
                  "  --autoplay   play a route through the player's inputs, printing a timeline; exit 0\n"
                  "               when it passes, 1 when a step fails or 600 s of game time run out\n"
                  "  --route P    the route file to play (implies --autoplay; default\n"
@@ -172,13 +174,13 @@ int validate(int argc, char** argv) {
     return report.clean() ? 0 : 1;
 }
 
-}  // namespace
-
 // The store and the log file live in the player's XDG folders unless told otherwise.
 void openUserFiles(const Options& o) {
     std::error_code ec;
     std::filesystem::create_directories(platform::stateHome(), ec);
     if (!ec) platform::setLogFile(platform::stateHome() + "/gloam.log");
+    // An autoplay run never touches the player's store, even when it got no scratch file.
+    if (o.autoplay && o.prefs.empty()) return;
     const std::string prefs = o.prefs.empty() ? platform::StoredPreferences::defaultPath() : o.prefs;
     if (!platform::StoredPreferences::shared().open(prefs))
         platform::logError("the preferences store ", prefs, " could not be opened; this run keeps settings in memory");
@@ -206,8 +208,6 @@ int runWindowed(platform::World& world, const Options& o, const std::string& sta
     return status;
 }
 
-namespace {
-
 // The store of an autoplay run: a fresh file in a folder of its own, never the player's,
 // removed with the folder when the run ends.
 class ScratchPrefs {
@@ -215,7 +215,14 @@ public:
     ScratchPrefs() {
         std::error_code ec;
         std::string pattern = (std::filesystem::temp_directory_path(ec) / "gloam-autoplay-XXXXXX").string();
-        if (!ec && mkdtemp(pattern.data())) folder_ = pattern;
+        if (!ec && mkdtemp(pattern.data())) {
+            folder_ = pattern;
+            return;
+        }
+        const std::string why = ec ? "(no temporary folder: " + ec.message() + ")"
+                                   : pattern + " (" + std::strerror(errno) + ")";
+        platform::logWarning("the autoplay run could not make its scratch preferences folder ", why,
+                             "; this run keeps settings in memory");
     }
     ~ScratchPrefs() {
         if (folder_.empty()) return;

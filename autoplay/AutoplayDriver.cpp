@@ -10,6 +10,7 @@
 #include "ai/antagonists/GrannyAi.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -47,9 +48,7 @@ std::string describePoint(const glm::vec3& p) {
 }
 
 bool within(const GameObject* g, const GameObject* ancestor) {
-    for (; g; g = g->parentObject())
-        if (g == ancestor) return true;
-    return false;
+    return g && g->transform()->isChildOf(ancestor->transform());
 }
 
 }  // namespace
@@ -96,7 +95,9 @@ void AutoplayDriver::beginFrame(World&) {
     while (!finished()) {
         const RouteStep& step = route_.steps[index_];
         Progress p = run(step);
-        if (p == Progress::Running && step.verb != RouteVerb::Wait && now() - stepStart_ > step.timeout) {
+        // A wait and a press last as long as the route says, whatever their timeout.
+        const bool timed = step.verb != RouteVerb::Wait && step.verb != RouteVerb::Press;
+        if (p == Progress::Running && timed && now() - stepStart_ > step.timeout) {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%g", step.timeout);
             p = fail(std::string("timed out after ") + seconds + " s" + (waiting_.empty() ? "" : ": " + waiting_));
@@ -207,7 +208,7 @@ AutoplayDriver::Progress AutoplayDriver::go(const RouteStep& step) {
         return Progress::Running;
     }
     const glm::vec3 at = player->transform()->position();
-    const float left = glm::length(glm::vec2(step.point.x - at.x, step.point.z - at.z));
+    const float left = horizontalDistance(step.point, at);
     if (left <= step.within) {
         pilot_.stop();
         walking_ = false;

@@ -7,6 +7,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -83,23 +84,26 @@ float PlayerPilot::View::pitchToward(const glm::vec3& to) const {
     return std::clamp(-glm::degrees(std::atan2(to.y, across)), minPitch, maxPitch);
 }
 
+float PlayerPilot::View::errorTo(const glm::vec3& point) const {
+    const glm::vec3 to = point - eye;
+    if (glm::length(flat(to)) < 1e-3f) return 0.f;
+    const float yawError = std::abs(wrapDegrees(yawOf(to) - yaw));
+    if (!pitches) return yawError;
+    return std::max(yawError, std::abs(pitchToward(to) - pitch));
+}
+
 float PlayerPilot::viewError(const glm::vec3& point) const {
     const GameObject* p = player();
-    if (!p) return 0.f;
-    const View v = view(*p);
-    const glm::vec3 to = point - v.eye;
-    const float across = glm::length(flat(to));
-    if (across < 1e-3f) return 0.f;
-    const float yawError = std::abs(wrapDegrees(yawOf(to) - v.yaw));
-    if (!v.pitches) return yawError;
-    return std::max(yawError, std::abs(v.pitchToward(to) - v.pitch));
+    return p ? view(*p).errorTo(point) : 0.f;
 }
 
 float PlayerPilot::turnToward(const glm::vec3& point) {
     const GameObject* p = player();
-    if (!p) return 0.f;
-    const float error = viewError(point);
-    const View v = view(*p);
+    return p ? turn(view(*p), point) : 0.f;
+}
+
+float PlayerPilot::turn(const View& v, const glm::vec3& point) {
+    const float error = v.errorTo(point);
     const glm::vec3 to = point - v.eye;
     const float across = glm::length(flat(to));
     const float limit = kTurnRate * world_.time().unscaledDeltaTime();
@@ -130,18 +134,18 @@ float PlayerPilot::walkToward(const glm::vec3& goal) {
     GameObject* p = player();
     if (!p) return INFINITY;
     const glm::vec3 at = p->transform()->position();
-    const float distance = glm::length(flat(goal - at));
+    const float distance = horizontalDistance(goal, at);
     plan(at, goal);
     glm::vec3 steer = goal;
     for (const glm::vec3& corner : path_.corners) {
-        if (glm::length(flat(corner - at)) > kCornerReached) {
+        if (horizontalDistance(corner, at) > kCornerReached) {
             steer = corner;
             break;
         }
     }
     const View v = view(*p);
     // Looks ahead at eye height, as a person walking does.
-    turnToward({steer.x, v.eye.y, steer.z});
+    turn(v, {steer.x, v.eye.y, steer.z});
     glm::vec3 dir = flat(steer - at);
     if (glm::length(dir) < 1e-4f) {
         stop();

@@ -54,8 +54,12 @@ private:
         glm::vec3 eye{0.f};
         // The pitch that looks at `to` (from the eye), within the limits.
         float pitchToward(const glm::vec3& to) const;
+        // As viewError, from this view.
+        float errorTo(const glm::vec3& point) const;
     };
     View view(const platform::GameObject& player) const;
+    // One frame of turning `v` toward `point`; returns the angle left before the turn.
+    float turn(const View& v, const glm::vec3& point);
     void plan(const glm::vec3& from, const glm::vec3& goal);
 
     platform::World& world_;

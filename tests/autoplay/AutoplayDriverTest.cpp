@@ -219,6 +219,19 @@ TEST_F(AutoplayDriverTest, FireWaitsWhileAWallStandsBetween) {
     EXPECT_FALSE(world.service<platform::Input>().getButton("Fire"));
 }
 
+// A long hold is the step's own length, not a stuck step: it runs past the timeout.
+TEST_F(AutoplayDriverTest, APressHoldsItsButtonForTheWholeHoldPastTheTimeout) {
+    AutoplayDriver& driver = play(R"([ { "press": "Fire", "hold": 2, "timeout": 1 } ])");
+    const platform::Input& input = world.service<platform::Input>();
+    runFor(driver, 1.9);
+    EXPECT_EQ(driver.status(), Status::Running) << driver.resultLine();
+    EXPECT_TRUE(input.getButton("Fire"));
+    runFor(driver, 0.2);
+    ASSERT_EQ(driver.status(), Status::Passed) << driver.resultLine();
+    world.tick(kFrame);
+    EXPECT_FALSE(input.getButton("Fire"));
+}
+
 // A paused game (time scale 0, as behind the game's panels) does not hold the route's clock, and
 // the run's cap ends a route that would go on.
 TEST_F(AutoplayDriverTest, PausesDoNotStopTheRunsClockAndTheCapEndsIt) {
