@@ -83,8 +83,12 @@ void Firearm::update() {
     reloadLeft_ -= dt;
     if (reloadLeft_ > kTimeEpsilon) return;
     reloading_ = false;
-    // The store may have been emptied while the reload ran; load what is left.
-    if (reloadFrom_) ammoCount += reloadFrom_->take(weaponName, magazineSize - ammoCount);
+    // The store may have been emptied or removed while the reload ran; load what is left.
+    if (AmmoStore* store = reloadFrom_.get())
+        ammoCount += store->take(weaponName, magazineSize - ammoCount);
+    else
+        logWarning("firearm '", gameObject()->name(),
+                   "': its ammunition store went away during the reload; the magazine stays as it was");
     reloadFrom_ = nullptr;
 }
 

@@ -69,7 +69,7 @@ private:
     float cooldown_ = 0.f;
     float reloadLeft_ = 0.f;
     bool reloading_ = false;
-    AmmoStore* reloadFrom_ = nullptr;
+    Ref<AmmoStore> reloadFrom_;  // the store may go before the reload is done
     double flashUntil_ = 0.0;  // game time the flash goes out; 0 when it is out
 };
 

@@ -60,6 +60,9 @@ void PlayerCharacter::Crouch() {
     isCrouching = !isCrouching;
 }
 
+// A crouch height above the standing one leaves the capsule as it was, so the eyes stay put too.
+float PlayerCharacter::crouchDrop() const { return isCrouching ? std::max(0.f, standHeight_ - crouchHeight) : 0.f; }
+
 bool PlayerCharacter::roomAbove(const CharacterController& c, float height, const glm::vec3& center) const {
     PhysicsService* physics = world().findService<PhysicsService>();
     if (!physics) return true;

@@ -44,7 +44,7 @@ public:
     void LockMovement() { lockMovement = true; }
     void UnlockMovement() { lockMovement = false; }
     // How far the capsule's top came down (0 standing): the mover lowers the eyes by it.
-    float crouchDrop() const { return isCrouching ? standHeight_ - crouchHeight : 0.f; }
+    float crouchDrop() const;
 
     bool isStrafing() const;
     void Strafe();

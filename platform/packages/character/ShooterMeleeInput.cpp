@@ -25,7 +25,10 @@ void ShooterMeleeInput::start() {
 
 void ShooterMeleeInput::update() {
     // Rounding must not leave a sliver of aim after the hold is up.
-    if (aimTimer > 0.f) aimTimer = aimTimer - world().time().deltaTime() <= kTimeEpsilon ? 0.f : aimTimer - world().time().deltaTime();
+    if (aimTimer > 0.f) {
+        const float left = aimTimer - world().time().deltaTime();
+        aimTimer = left <= kTimeEpsilon ? 0.f : left;
+    }
     const Input* input = world().findService<Input>();
     if (!input) return;
     PlayerCharacter* body = character.get();

@@ -205,6 +205,15 @@ TEST_F(PlayerMoverTest, CrouchingLowersTheCapsuleAndTheEyesAndStandingNeedsRoom)
     EXPECT_TRUE(character->isCrouching) << "no room to stand";
 }
 
+TEST_F(PlayerMoverTest, ACrouchHeightAboveTheStandingOneLeavesTheCapsuleAndTheEyesAlone) {
+    character->crouchHeight = controller->height + 0.5f;
+    const float height = controller->height;
+    character->Crouch();
+    world.tick(kDt);
+    EXPECT_FLOAT_EQ(controller->height, height);
+    EXPECT_NEAR(eyes->transform()->localPosition().y, kEyeY, 1e-5f) << "the eyes never rise above a stand";
+}
+
 TEST_F(PlayerMoverTest, CameraFollowsBehindAndAboveLookingAtThePlayer) {
     stick(0, 1);
     world.runFrames(25, kDt);

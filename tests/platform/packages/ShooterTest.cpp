@@ -189,6 +189,20 @@ TEST_F(ShooterTest, AReloadLoadsOnlyWhatTheStoreHolds) {
     EXPECT_FALSE(shooter->Reload());  // nothing left to load
 }
 
+TEST_F(ShooterTest, AStoreRemovedDuringTheReloadLoadsNothingAndSaysSo) {
+    GameObject* crate = world.createObject("Crate");
+    auto* crateStore = crate->addComponent<AmmoStore>();
+    crateStore->add("Handgun", 5);
+    gun->ammoCount = 0;
+    ASSERT_TRUE(gun->Reload(crateStore));
+    world.destroy(crate);
+    LogCapture log;
+    world.runFrames(51, kFrame);
+    EXPECT_FALSE(gun->isReloading());
+    EXPECT_EQ(gun->ammoCount, 0);
+    EXPECT_TRUE(log.contains("firearm 'Handgun': its ammunition store went away", LogLevel::Warning));
+}
+
 TEST_F(ShooterTest, TheBulletBoostFiresWithoutDrawingTheMagazine) {
     shooter->SetRightWeapon(gunObject);
     shooter->infiniteAmmo = true;
