@@ -18,9 +18,12 @@ GLOAM_COMPONENT(CameraSwap, Component) {
 }
 
 void CameraSwap::start() {
-    if (!thirdPersonCamera || !firstPersonCamera)
-        logWarning("camera swap on '", gameObject()->name(), "': ", !thirdPersonCamera ? "thirdPersonCamera" : "firstPersonCamera",
-                   " is not set; that view shows nothing");
+    if (!thirdPersonCamera || !firstPersonCamera) {
+        const char* missing = !thirdPersonCamera && !firstPersonCamera ? "thirdPersonCamera and firstPersonCamera are"
+                              : !thirdPersonCamera                     ? "thirdPersonCamera is"
+                                                                       : "firstPersonCamera is";
+        logWarning("camera swap on '", gameObject()->name(), "': ", missing, " not set; that view shows nothing");
+    }
     // Anything but the first-person value (a hand-edited store, say) falls back to third person.
     view_ = StoredPreferences::shared().getInt(kViewKey) == kFirstPerson ? kFirstPerson : kThirdPerson;
     apply();
