@@ -91,6 +91,34 @@ TEST_F(GameScreenshotTest, TheMenuShowsItsTitleAndChineseLine) {
     }
 }
 
+// The share of a region's pixels in the padlock's brass.
+double brassShare(const RgbaImage& image, const UiRect& pixels) {
+    const int x0 = std::max(0, int(pixels.min.x)), x1 = std::min(image.width, int(pixels.max().x));
+    const int y0 = std::max(0, int(pixels.min.y)), y1 = std::min(image.height, int(pixels.max().y));
+    double brass = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const glm::vec3 c = render_test::colorAt(image, x, y);
+            brass += c.r > 150 && c.g > 100 && c.b < 90 && c.r - c.b > 90 ? 1 : 0;
+        }
+    return n == 0 ? 0 : brass / n;
+}
+
+TEST_F(GameScreenshotTest, LockedLevelsShowAPadlockAndTheOpenOneNone) {
+    open(0);
+    ASSERT_TRUE(ui.tap("First Low"));
+    ASSERT_TRUE(ui.tap("Play"));
+    frames(3);
+    const RgbaImage image = shot();
+    for (const char* locked : {"Level 2 Lock Padlock", "Level 3 Lock Padlock", "Level 4 Lock Padlock"})
+        EXPECT_GT(brassShare(image, pixelRect(locked)), 0.15) << locked;
+    // The hidden padlock still has its place on the open level's button.
+    EXPECT_LT(brassShare(image, pixelRect("Level 1 Lock Padlock")), 0.01);
+    if (updatingReferences()) {
+        EXPECT_TRUE(writePng(sourcePath("docs/screenshots/level_select.png"), image));
+    }
+}
+
 class LevelScreenshotTest : public GameScreenshotTest {
 protected:
     void SetUp() override {

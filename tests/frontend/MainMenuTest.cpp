@@ -8,6 +8,7 @@
 
 #include "frontend/LevelController.h"
 #include "frontend/MainMenuScript.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/packages/localization/Localization.h"
 #include "platform/render/PostProcessLayer.h"
 #include "platform/render/PostProcessVolume.h"
@@ -130,6 +131,32 @@ TEST_F(MainMenuTest, LevelSelectOpensTheLevelThroughTheLoadingScreen) {
     for (std::size_t i = 1; i < shownWhileInTheMenu.size(); ++i)
         EXPECT_GE(shownWhileInTheMenu[i], shownWhileInTheMenu[i - 1]);
     EXPECT_EQ(ui.findObject("Main Menu"), nullptr) << "the menu is gone";
+}
+
+// The player taps the buttons as on the screen: a locked level's padlock takes the tap.
+TEST_F(MainMenuTest, ALockedLevelsButtonStartsNothingUntilTheLevelIsUnlocked) {
+    open(0);
+    ASSERT_TRUE(ui.tap("First Low"));
+    ASSERT_TRUE(ui.tap("Play"));
+    for (const char* level : {"Level 2", "Level 3", "Level 4"}) {
+        SCOPED_TRACE(level);
+        auto* knock = component<AudioSource>(std::string(level) + " Lock");
+        EXPECT_FALSE(ui.tap(level));
+        EXPECT_TRUE(knock->isPlaying()) << "the lock answers with its knock";
+        EXPECT_TRUE(shown(std::string(level) + " Lock Padlock"));
+    }
+    EXPECT_FALSE(shown("Loading Screen"));
+    frames(150);
+    EXPECT_FALSE(log.contains("async"));
+    EXPECT_EQ(scenes.activeSceneBuildIndex(), 0);
+
+    store().setInt("3", 1);
+    open(0);
+    ASSERT_TRUE(ui.tap("Play"));
+    EXPECT_FALSE(shown("Level 2 Lock"));
+    EXPECT_TRUE(ui.tap("Level 2"));
+    EXPECT_TRUE(shown("Loading Screen"));
+    EXPECT_TRUE(reach(3, 300));
 }
 
 TEST_F(MainMenuTest, ALevelLoadWaitsWhileTimeStandsStill) {

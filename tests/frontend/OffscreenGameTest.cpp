@@ -2,7 +2,7 @@
 
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/Graphic.h"
 
 namespace game_test {
 
@@ -30,11 +30,11 @@ RgbaImage OffscreenGameTest::redraw() {
     return shot();
 }
 
-UiRect OffscreenGameTest::pixelRect(const std::string& textObject) {
-    const Text* text = component<Text>(textObject);
-    if (!text || !text->canvas()) return {};
-    const float scale = text->canvas()->pixelsPerUnit();
-    return {text->rect().min * scale, text->rect().size * scale};
+UiRect OffscreenGameTest::pixelRect(const std::string& graphicObject) {
+    const Graphic* graphic = component<Graphic>(graphicObject);
+    if (!graphic || !graphic->canvas()) return {};
+    const float scale = graphic->canvas()->pixelsPerUnit();
+    return {graphic->rect().min * scale, graphic->rect().size * scale};
 }
 
 }  // namespace game_test

@@ -25,8 +25,8 @@ protected:
     platform::RgbaImage shot();
     // Draws the world again as it stands, after a change made by hand.
     platform::RgbaImage redraw();
-    // Where a text label lands on the target, in pixels.
-    platform::UiRect pixelRect(const std::string& textObject);
+    // Where a text label or picture lands on the target, in pixels.
+    platform::UiRect pixelRect(const std::string& graphicObject);
 
     std::unique_ptr<platform::WindowRunner> runner;
 };

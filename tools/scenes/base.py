@@ -5,6 +5,7 @@ import os
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 CLICK = "audio/click.wav"
+LOCKED = "audio/locked.wav"
 FLAGS = {"en": "English", "ch": "Chinese", "jb": "Japanese", "Fr": "French", "Ger": "German",
          "Itl": "Italian", "Br": "Portuguese"}
 LANGUAGES = ["English", "Chinese", "Japanese", "French", "German", "Italian", "Portuguese"]

@@ -1,6 +1,6 @@
 """The main menu, its backdrop and the tutorial."""
 
-from scenes.base import CLICK, Scene, call, comp
+from scenes.base import CLICK, LOCKED, Scene, call, comp
 from scenes.widgets import effects_volume, flag_fields, language_panel, loading_screen, settings_widgets
 
 # A player who cannot read the English labels still finds the language they read.
@@ -19,6 +19,17 @@ def native_language_names(scene, panel):
     for o in scene.objects[panel:]:
         if o.get("parent") == panel and o["name"] in NATIVE_NAMES:
             relabel(scene, o["id"], NATIVE_NAMES[o["name"]])
+
+
+def locked_cover(scene, name, button):
+    """Covers a level button while its level is locked: the cover takes the player's taps (a
+    refusing knock instead of the level) and shows a padlock; hiding it frees the button."""
+    cover = scene.add(name, button, [scene.rect(stretch=True), comp("Image", color="#000000b4"),
+                                     comp("AudioSource", clip=LOCKED)])
+    scene.component(cover, comp("Button", onClick=[call(cover, "AudioSource", "Play")]))
+    scene.image(name + " Padlock", cover, at=(0, 62), size=(96, 96), colour="#ffffff", sprite="ui/padlock.png",
+                preserveAspect=True, raycastTarget=False)
+    return cover
 
 
 def main_menu():
@@ -51,7 +62,7 @@ def main_menu():
     for n in range(1, 5):
         b = s.button("Level %d" % n, select, "LEVEL %d" % n, [call(menu, "LevelController", "LoadLevel", n + 1)],
                      at=(-660 + 440 * (n - 1), 120), size=(360, 240))
-        lock = s.image("Level %d Lock" % n, b, at=(0, 0), size=(120, 120), colour="#101010ee")
+        lock = locked_cover(s, "Level %d Lock" % n, b)
         details.append({"levelIndex": str(n + 1), "imgLock": lock})
         locks.append(lock)
     s.button("Tutorial", select, "TUTORIAL", [call(menu, "MainMenuScript", "LevelButton", 1)], at=(0, -160))
