@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "inventory/PickGun.h"
+#include "inventory/PlayerWeapons.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -21,7 +22,7 @@
 
 namespace gloam {
 
-class WeaponInventory : public platform::Component {
+class WeaponInventory : public platform::Component, public PlayerWeapons {
 public:
     platform::Ref<platform::Firearm> HandGun;
     platform::Ref<platform::Firearm> Rifle;
@@ -59,6 +60,7 @@ public:
     void AxeEquipButton() {}
     void PickWeapon();
     void equipOnStart();
+    void markRocketLauncherOwned() override { Hasrpg = true; }
 
     void start() override;
     void update() override;

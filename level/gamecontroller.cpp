@@ -3,6 +3,7 @@
 #include "frontend/AdditiveScene.h"
 #include "frontend/LoadWithProgress.h"
 #include "frontend/NativeReviewRequest.h"
+#include "inventory/PlayerWeapons.h"
 #include "level/ComponentByName.h"
 #include "level/TimeLabel.h"
 #include "platform/app/Application.h"
@@ -147,6 +148,8 @@ void gamecontroller::start() {
                    "PlayerCharacter; the player's health is left as it is");
     }
 
+    takePlayersWeapons();
+
     if (!store().hasKey("firstTime")) {
         store().setInt("firstTime", 1);
         store().setFloat("SliderValue", 0.05f);
@@ -161,6 +164,17 @@ void gamecontroller::start() {
 
     world().time().setTimeScale(1.f);
     setAudioPaused(store().getInt("sound") == 1);
+}
+
+void gamecontroller::takePlayersWeapons() {
+    PlayerWeapons* weapons = Player ? Player->getComponent<PlayerWeapons>() : nullptr;
+    if (!weapons) {
+        logWarning("gamecontroller on '", gameObject()->name(), "': the player has no weapon inventory; ",
+                   "weaponInventory stays as the scene set it and the rocket launcher is not marked owned");
+        return;
+    }
+    weaponInventory = Player;
+    weapons->markRocketLauncherOwned();
 }
 
 void gamecontroller::UpdateRefelectionProbe() {

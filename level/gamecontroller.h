@@ -107,6 +107,8 @@ protected:
     void presetChosen(int preset) override;
 
 private:
+    // The weapon inventory on the player; the level starts with the rocket launcher owned.
+    void takePlayersWeapons();
     void loadWithProgress(int buildIndex);
     void setFarPlane(float distance);
     void setAudioPaused(bool paused);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "inventory/WeaponInventory.h"
 #include "level/TimeLabel.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputButton.h"
@@ -35,6 +36,8 @@ TEST_F(GameControllerTest, BringsTheLevelUp) {
     EXPECT_EQ(player().maxHealth, 1000.f);
     EXPECT_EQ(player().currentHealth, 1000.f);
     EXPECT_EQ(player().healthRecovery, 1000.f);
+    EXPECT_EQ(controller().weaponInventory.get(), object("Player"));
+    EXPECT_TRUE(component<gloam::WeaponInventory>("Player")->Hasrpg) << "the level starts with the rocket launcher owned";
     EXPECT_EQ(store().getInt("firstTime"), 1);
     EXPECT_FLOAT_EQ(store().getFloat("SliderValue"), 0.05f);
     EXPECT_FLOAT_EQ(component<Slider>("Sensitivity Slider")->value(), 0.05f);

@@ -1,0 +1,15 @@
+#pragma once
+// What the rest of the game may ask of the player's weapons without knowing the weapon
+// inventory itself: the level controller marks the rocket launcher as owned when a level starts.
+
+namespace gloam {
+
+class PlayerWeapons {
+public:
+    virtual void markRocketLauncherOwned() = 0;
+
+protected:
+    virtual ~PlayerWeapons() = default;
+};
+
+}  // namespace gloam
