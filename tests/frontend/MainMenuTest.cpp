@@ -101,8 +101,21 @@ TEST_F(MainMenuTest, FirstRunChoices) {
         for (const char* m : {"Low Marker", "Medium Marker", "High Marker", "Lowest Marker"})
             EXPECT_EQ(object(m)->activeSelf(), std::string(m) == c.marker) << m;
     }
-    menu().FirstTimeQualityButtons(3);
-    EXPECT_EQ(store().getInt("QualitySettings"), 4) << "code 3 is no choice of the first-run chooser";
+    // Codes that are no choice leave a fresh menu as it started.
+    for (const int code : {3, 5, -1}) {
+        SCOPED_TRACE(code);
+        store().deleteAll();
+        world.service<QualitySettings>().setQualityLevel(3);  // no choice gives 3
+        open(0);
+        menu().FirstTimeQualityButtons(code);
+        EXPECT_FALSE(store().hasKey("QualitySettings"));
+        EXPECT_FALSE(store().hasKey("FPS"));
+        EXPECT_FALSE(store().hasKey("Bloom"));
+        EXPECT_EQ(qualityLevel(), 3);
+        EXPECT_EQ(app().targetFrameRate(), 30);
+        for (const char* m : {"Low Marker", "Medium Marker", "High Marker", "Lowest Marker"})
+            EXPECT_FALSE(object(m)->activeSelf()) << m;
+    }
 }
 
 TEST_F(MainMenuTest, LevelSelectOpensTheLevelThroughTheLoadingScreen) {
@@ -236,9 +249,19 @@ TEST_F(MainMenuTest, SettingsButtonPresets) {
         for (const char* m : {"Low Marker", "Medium Marker", "High Marker", "Lowest Marker"})
             EXPECT_EQ(object(m)->activeSelf(), std::string(m) == c.marker) << m;
     }
-    menu().SettingsButton(4);
-    EXPECT_EQ(store().getInt("QualitySettings"), 4) << "4 is no menu code";
-    EXPECT_EQ(qualityLevel(), 2);
+    // Codes outside 0..3 leave the medium preset as it is.
+    for (const int code : {4, -1}) {
+        SCOPED_TRACE(code);
+        menu().SettingsButton(1);
+        menu().SettingsButton(code);
+        EXPECT_EQ(store().getInt("QualitySettings"), 2);
+        EXPECT_EQ(qualityLevel(), 1);
+        EXPECT_EQ(store().getInt("Bloom"), 1);
+        EXPECT_TRUE(profile().bloom.enabled);
+        for (const char* m : {"Low Marker", "Medium Marker", "High Marker", "Lowest Marker"})
+            EXPECT_EQ(object(m)->activeSelf(), std::string(m) == "Medium Marker") << m;
+    }
+    menu().SettingsButton(3);
 
     // A stored lowest preset starts the menu at engine level 0.
     open(0);

@@ -106,6 +106,7 @@ TEST_F(GameControllerTest, GameOverComesThreeSecondsOfGameTimeAfterTheDeath) {
     EXPECT_TRUE(shown("Game Over Panel"));
     EXPECT_TRUE(hudHidden());
     EXPECT_EQ(world.time().timeScale(), 0.f);
+    EXPECT_FALSE(app().audioPaused()) << "the game-over panel leaves the sound running";
 
     // A pause in between holds the countdown.
     open(2);
@@ -176,8 +177,14 @@ TEST_F(GameControllerTest, LevelClearButtonsGoOnEvenThoughTimeStoodStill) {
     ASSERT_TRUE(reach(0));
     EXPECT_EQ(scenes.activeScene()->name, "MainMenu");
 
-    // Replay reloads the level, with sound off audio stays paused.
+    // With sound off the next-level button leaves audio paused, and so does replay, which
+    // reloads the level.
     store().setInt("sound", 1);
+    open(2);
+    controller().LevelClear();
+    press("Next Level");
+    EXPECT_TRUE(app().audioPaused());
+    ASSERT_TRUE(reach(3));
     open(2);
     controller().LevelClear();
     GameObject* before = object("Game Controller");
@@ -251,9 +258,11 @@ TEST_F(GameControllerTest, PauseMenuRestartAndMainMenu) {
 
     frames(5);
     press("Pause Button");
+    object("Language Panel")->setActive(true);
     press("Pause Settings");
     EXPECT_TRUE(shown("Settings Panel"));
     EXPECT_FALSE(shown("Pause Menu"));
+    EXPECT_FALSE(shown("Language Panel"));
     press("Settings Close");
     press("Pause Main Menu");
     EXPECT_FALSE(app().audioPaused());

@@ -60,8 +60,19 @@ TEST_F(LevelSettingsTest, PresetButtons) {
         for (const char* m : {"Low Marker", "Medium Marker", "High Marker", "Lowest Marker"})
             EXPECT_EQ(object(m)->activeSelf(), std::string(m) == c.marker) << m;
     }
-    controller().SettingsButton(3);
-    EXPECT_EQ(store().getInt("QualitySettings"), 4) << "3 is no level code";
+    // Codes outside 0, 1, 2 and 4 leave the medium preset as it is.
+    for (const int code : {3, 5}) {
+        SCOPED_TRACE(code);
+        press("Preset Medium");
+        controller().SettingsButton(code);
+        EXPECT_EQ(store().getInt("QualitySettings"), 2);
+        EXPECT_EQ(qualityLevel(), 1);
+        EXPECT_TRUE(profile().bloom.enabled);
+        EXPECT_EQ(farPlane("FPS Camera"), 400.f);
+        EXPECT_TRUE(object("Hanging Fog Cards")->activeSelf());
+        for (const char* m : {"Low Marker", "Medium Marker", "High Marker", "Lowest Marker"})
+            EXPECT_EQ(object(m)->activeSelf(), std::string(m) == "Medium Marker") << m;
+    }
 }
 
 TEST_F(LevelSettingsTest, TheLowestPresetSurvivesARestart) {
@@ -87,8 +98,9 @@ TEST_F(LevelSettingsTest, MarkedObjectsFollowTheStoredPresetOneSecondAfterStart)
         int stored;
         bool lowShown, potatoShown;
     };
+    // Values without a preset leave the objects as they are, shown or not.
     for (const Case& c : {Case{0, true, true}, Case{1, false, true}, Case{2, true, true}, Case{3, true, true},
-                          Case{4, false, false}}) {
+                          Case{4, false, false}, Case{7, true, true}}) {
         SCOPED_TRACE(c.stored);
         store().setInt("QualitySettings", c.stored);
         open(2);  // started at 0.02 s
@@ -98,6 +110,13 @@ TEST_F(LevelSettingsTest, MarkedObjectsFollowTheStoredPresetOneSecondAfterStart)
         frames(1);  // 1.02 s
         EXPECT_EQ(object("Hanging Fog Cards")->activeSelf(), c.lowShown);
         EXPECT_EQ(object("Debris")->activeSelf(), c.potatoShown);
+
+        const bool preset = c.stored >= 1 && c.stored <= 4;
+        object("Hanging Fog Cards")->setActive(!c.lowShown);
+        object("Debris")->setActive(!c.potatoShown);
+        controller().CheckSettings();
+        EXPECT_EQ(object("Hanging Fog Cards")->activeSelf(), preset ? c.lowShown : !c.lowShown);
+        EXPECT_EQ(object("Debris")->activeSelf(), preset ? c.potatoShown : !c.potatoShown);
     }
 }
 
@@ -106,13 +125,15 @@ TEST_F(LevelSettingsTest, StoredPresetsAtStartAndTheFarPlaneCheck) {
         int stored, quality;
         float farPlane, checked;
     };
+    // Values without a preset leave the engine level and the scene's far planes as they are.
+    const int untouched = 2;
     for (const Case& c : {Case{1, 0, 100.f, 100.f}, Case{2, 1, 400.f, 400.f}, Case{3, 2, 400.f, 400.f},
-                          Case{4, 3, 35.f, 35.f}, Case{7, -1, 1000.f, 100.f}}) {
+                          Case{4, 3, 35.f, 35.f}, Case{0, untouched, 1000.f, 100.f}, Case{7, untouched, 1000.f, 100.f}}) {
         SCOPED_TRACE(c.stored);
-        world.service<QualitySettings>().setQualityLevel(QualitySettings::kDefaultLevel);
+        world.service<QualitySettings>().setQualityLevel(untouched);
         store().setInt("QualitySettings", c.stored);
         open(2);
-        EXPECT_EQ(qualityLevel(), c.quality < 0 ? QualitySettings::kDefaultLevel : c.quality);
+        EXPECT_EQ(qualityLevel(), c.quality);
         EXPECT_EQ(farPlane("Main Camera"), c.farPlane);
         EXPECT_EQ(farPlane("FPS Camera"), c.farPlane);
         controller().CamFarClipCheck();
