@@ -118,8 +118,12 @@ TEST_F(GrannyAiTest, SightNeedsTheConeTheRangeAndAClearRayToOneUnitAboveThePlaye
         bool withWall;
         glm::vec3 wallCentre, wallSize;
         bool seen;
+        float eyePitch = 0.f;  // degrees, down when positive
     };
     // The ray runs from the eye (1.6 m up) to 1 m above the player: at z = 4 it is 1.3 m up.
+    // The cone compares the eye's own forward with the flattened direction to the player, so a
+    // tilted eye narrows the cone for a player on level ground and a player far below still counts
+    // as straight ahead.
     const Case cases[] = {
         {"straight ahead", {0, 0, 8}, false, {}, {}, true},
         {"50 degrees off", {8 * std::sin(50 * kDegToRad), 0, 8 * std::cos(50 * kDegToRad)}, false, {}, {}, true},
@@ -129,11 +133,15 @@ TEST_F(GrannyAiTest, SightNeedsTheConeTheRangeAndAClearRayToOneUnitAboveThePlaye
         {"wall in between", {0, 0, 8}, true, {0, 1.5f, 4}, {4, 3, 0.2f}, false},
         {"bar across the ray", {0, 0, 8}, true, {0, 1.3f, 4}, {4, 0.2f, 0.2f}, false},
         {"low wall under the ray", {0, 0, 8}, true, {0, 0.6f, 4}, {4, 1.2f, 0.2f}, true},
+        {"eye tilted 70 degrees down", {0, 0, 8}, false, {}, {}, false, 70.f},
+        {"eye tilted 50 degrees down", {0, 0, 8}, false, {}, {}, true, 50.f},
+        {"53 degrees below an eye tilted 10 up", {0, 0, 1.2f}, false, {}, {}, true, -10.f},
     };
     granny->MaxRadius = 12.f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameObject* w = c.withWall ? wall(c.wallCentre, c.wallSize) : nullptr;
+        granny->VisionCenterPoint->setLocalRotation(glm::angleAxis(c.eyePitch * kDegToRad, glm::vec3(1, 0, 0)));
         placePlayer(c.player);
         EXPECT_EQ(granny->inFov(granny->VisionCenterPoint.get(), playerObject->transform(), 60.f, 12.f), c.seen);
         if (w) w->setActive(false);
@@ -164,6 +172,24 @@ TEST_F(GrannyAiTest, ChasesAtRunningSpeedAndKeepsChasingThreeSecondsAfterLosingS
     EXPECT_FALSE(pose("isRun"));
 }
 
+// In view at exactly 3 m is not "far": she chases without refilling her chase memory; just
+// beyond 3 m the chase refills it.
+TEST_F(GrannyAiTest, InViewAtThreeMetresSheChasesWithoutRefillingHerMemory) {
+    granny->FirstSite = true;  // no first-sighting laugh, which fills the memory itself
+    frames(11);
+    placePlayer(at() + glm::vec3(0, 0, 3));
+    frames(1);
+    ASSERT_TRUE(granny->seesPlayer());
+    EXPECT_EQ(agent->speed, 4.5f);
+    EXPECT_TRUE(pose("isRun"));
+    EXPECT_EQ(granny->chaseTime(), 0.f);
+
+    placePlayer(at() + ahead() * 3.2f);
+    frames(1);
+    ASSERT_TRUE(granny->seesPlayer());
+    EXPECT_FLOAT_EQ(granny->chaseTime(), 3.f);
+}
+
 TEST_F(GrannyAiTest, AttacksAtArmsLengthAndTheAnimationDealsTheBlowAndEndsIt) {
     placePlayer({0, 0, 0.5f});
     wake();
@@ -177,11 +203,13 @@ TEST_F(GrannyAiTest, AttacksAtArmsLengthAndTheAnimationDealsTheBlowAndEndsIt) {
 
     // The brain rests until the animation calls NAVMeshEnable; EndAttack lands the blow first.
     character->currentHealth = 1000.f;
+    animator->setInteger("AttackType", 7);
     int frame = 0;
     for (; frame < 150 && !agent->enabled(); ++frame) frames(1);
     ASSERT_TRUE(agent->enabled()) << "the attack animation ended";
     EXPECT_EQ(character->hitsTaken(), 1);
     EXPECT_EQ(character->currentHealth, 1000.f - granny->blowDamage.damageValue);
+    EXPECT_EQ(animator->getInteger("AttackType"), 0) << "the end of the attack resets its type";
 }
 
 TEST_F(GrannyAiTest, TheBlowHurtsWithinReachOnly) {
