@@ -1,12 +1,12 @@
 // The real game drawn at 1280x720 offscreen on Mesa's software rasterizer, through the scene
 // manager and the window runner the executable uses: the main menu past the first-run chooser,
-// and the first level with its HUD. The menu's title and its Chinese line are compared with
+// the padlocks of the level select, and the first level with its HUD. The menu's title and its Chinese line are compared with
 // small stored region statistics (reference/menu_regions.json), not with exact pixels. The level's
 // look follows its content, which changes often, so it is only checked for being drawn, for HUD
 // text that looks like text and for bloom that brightens where the light is.
 //
 // After a deliberate change to the menu's look, regenerate the numbers and the pictures
-// docs/screenshots/menu.png and docs/screenshots/level.png with:
+// docs/screenshots/menu.png, level_select.png and level.png with:
 //   GLOAM_UPDATE_RENDER_REFERENCE=1 build/<dir>/tests/frontend/frontend_screenshot_tests
 
 #include <gtest/gtest.h>
