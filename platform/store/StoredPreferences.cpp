@@ -236,6 +236,8 @@ void StoredPreferences::afterUnsaved(bool firstUnsaved, const std::string& chang
 }
 
 void StoredPreferences::retryPending(double now) {
+    // A clock that starts again (a new world) must not leave a retry waiting for its old time.
+    if (now < now_) nextRetry_ = std::min(nextRetry_, now);
     now_ = now;
     if (pending_.empty()) return;
     if (now >= nextRetry_) flushPending();
