@@ -105,9 +105,12 @@ void StoredPreferences::close() {
         for (const auto& entry : pending_.keys) keys.push_back(entry.first);
         std::sort(keys.begin(), keys.end());
         std::string lost = pending_.clearAll ? "the deletion of every key" : "";
-        for (const std::string_view key : keys) lost += std::string(lost.empty() ? "" : ", ") + "\"" + std::string(key) + "\"";
-        logError(where(), ": ", pending_.keys.size() + (pending_.clearAll ? 1 : 0),
-                 " changes never reached the file (", file_.lastError(), ") and are lost: ", lost);
+        for (const std::string_view key : keys) {
+            lost += lost.empty() ? "\"" : ", \"";
+            lost += key;
+            lost += '"';
+        }
+        logError(where(), ": these changes never reached the file (", file_.lastError(), ") and are lost: ", lost);
     }
     file_.close();
     values_.clear();
@@ -175,7 +178,7 @@ void StoredPreferences::assign(std::string_view key, const Value& value) {
         if (sameValue(it->second, value)) return;
         it->second = storedForm(value);
     }
-    otherTypeWarned_.erase(it->first);
+    if (!otherTypeWarned_.empty()) otherTypeWarned_.erase(it->first);
     if (path_.empty()) return;
     const bool allSaved = pending_.empty();
     if (allSaved && file_.isWritable() && saved(file_.write(it->first, it->second))) return;

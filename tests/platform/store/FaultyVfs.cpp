@@ -32,9 +32,13 @@ struct FaultyFile {
         if (const int rc = fault(f, FaultyVfs::Call::Write)) return rc;
         return of(f)->baseMethods->xWrite(of(f)->base(), data, amount, offset);
     }
-    static int truncate(sqlite3_file* f, sqlite3_int64 size) { return of(f)->baseMethods->xTruncate(of(f)->base(), size); }
+    static int truncate(sqlite3_file* f, sqlite3_int64 size) {
+        return of(f)->baseMethods->xTruncate(of(f)->base(), size);
+    }
     static int sync(sqlite3_file* f, int flags) { return of(f)->baseMethods->xSync(of(f)->base(), flags); }
-    static int fileSize(sqlite3_file* f, sqlite3_int64* size) { return of(f)->baseMethods->xFileSize(of(f)->base(), size); }
+    static int fileSize(sqlite3_file* f, sqlite3_int64* size) {
+        return of(f)->baseMethods->xFileSize(of(f)->base(), size);
+    }
     static int lock(sqlite3_file* f, int level) {
         if (const int rc = fault(f, FaultyVfs::Call::Lock)) return rc;
         return of(f)->baseMethods->xLock(of(f)->base(), level);
@@ -57,7 +61,9 @@ struct FaultyFile {
         return of(f)->baseMethods->xShmLock(of(f)->base(), offset, n, flags);
     }
     static void shmBarrier(sqlite3_file* f) { of(f)->baseMethods->xShmBarrier(of(f)->base()); }
-    static int shmUnmap(sqlite3_file* f, int deleteFlag) { return of(f)->baseMethods->xShmUnmap(of(f)->base(), deleteFlag); }
+    static int shmUnmap(sqlite3_file* f, int deleteFlag) {
+        return of(f)->baseMethods->xShmUnmap(of(f)->base(), deleteFlag);
+    }
     static int fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
         return of(f)->baseMethods->xFetch(of(f)->base(), offset, amount, out);
     }

@@ -30,7 +30,9 @@ private:
     static FaultyVfs* active_;
     static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags);
     static int sleep(sqlite3_vfs* vfs, int microseconds);
-    int fault(Call call, std::string_view file, int flags) const { return fault_ ? fault_(call, file, flags) : SQLITE_OK; }
+    int fault(Call call, std::string_view file, int flags) const {
+        return fault_ ? fault_(call, file, flags) : SQLITE_OK;
+    }
 
     friend struct FaultyFile;
     Fault fault_;
