@@ -24,6 +24,7 @@
 #include "autoplay/Timeline.h"
 #include "autoplay/WorldWatcher.h"
 #include "platform/app/Application.h"
+#include "platform/app/StoreUpkeep.h"
 #include "platform/app/window/WindowOptions.h"
 #include "platform/app/window/WindowRunner.h"
 #include "platform/audio/AudioService.h"
@@ -182,9 +183,19 @@ void openUserFiles(const Options& o) {
     // An autoplay run never touches the player's store, even when it got no scratch file.
     if (o.autoplay && o.prefs.empty()) return;
     const std::string prefs = o.prefs.empty() ? platform::StoredPreferences::defaultPath() : o.prefs;
-    if (!platform::StoredPreferences::shared().open(prefs))
-        platform::logError("the preferences store ", prefs, " could not be opened; this run keeps settings in memory");
+    // The store logs what it cannot read or write, and keeps trying.
+    platform::StoredPreferences::shared().open(prefs);
 }
+
+// Closes the shared store once the world is gone: what it could not save gets a last try, and
+// what still does not land is logged.
+class StoreCloser {
+public:
+    StoreCloser() = default;
+    ~StoreCloser() { platform::StoredPreferences::shared().close(); }
+    StoreCloser(const StoreCloser&) = delete;
+    StoreCloser& operator=(const StoreCloser&) = delete;
+};
 
 // A visible window plays with the sound device; offscreen runs stay silent and headless.
 void prepareWindow(const Options& o) {
@@ -277,7 +288,9 @@ int main(int argc, char** argv) {
     }
     openUserFiles(o);
     prepareWindow(o);
+    const StoreCloser closeStoreAtQuit;
     platform::World world(o.seed);
+    world.service<platform::StoreUpkeep>();
     const auto root = platform::ContentRoots::locate(o.content, executablePath(argv[0]));
     std::optional<gloam::Route> route;
     if (o.autoplay) {

@@ -72,7 +72,7 @@ endfunction()
 function(gloam_all_libraries out)
   set(libs)
   foreach(lib gloam_scene gloam_store gloam_content gloam_physics gloam_nav gloam_anim gloam_audio gloam_ui
-              gloam_input gloam_render gloam_appservices gloam_window gloam_packages gloam_frontend gloam_level
+              gloam_input gloam_render gloam_appservices gloam_storeupkeep gloam_window gloam_packages gloam_frontend gloam_level
               gloam_inventory gloam_antagonists gloam_squad gloam_world gloam_ads)
     if(TARGET ${lib})
       list(APPEND libs ${lib})

@@ -1,5 +1,5 @@
-// Costs of the stored preferences: a read (served from memory), a write that reaches the disk,
-// a write that repeats the held value, and loading a store at open.
+// Costs of the stored preferences: a read (served from memory), a frame's upkeep and polls, a
+// write that reaches the disk, a write that repeats the held value, and loading a store at open.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -74,6 +74,25 @@ void BM_ReadAbsent(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ReadAbsent)->Iterations(1'000'000);
+
+// What the game does with the store every frame: its upkeep, then polls of hand-off flags
+// that are absent or 0, as the level controller and the advert manager do.
+void BM_FramePoll(benchmark::State& state) {
+    BenchFolder dir;
+    StoredPreferences store;
+    store.open(dir.file());
+    fillStore(store);
+    store.setInt("adss_pause", 0);
+    double now = 0;
+    for (auto _ : state) {
+        store.retryPending(now += 1.0 / 60.0);
+        benchmark::DoNotOptimize(store.getInt("Bulletfinished"));
+        benchmark::DoNotOptimize(store.getInt("Healthfinished"));
+        benchmark::DoNotOptimize(store.getInt("adss_pause"));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FramePoll)->Iterations(1'000'000);
 
 void BM_WriteChangedInt(benchmark::State& state) {
     BenchFolder dir;

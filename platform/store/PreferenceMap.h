@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,5 +21,18 @@ struct PreferenceKeyHash {
 };
 
 using PreferenceMap = std::unordered_map<std::string, PreferenceValue, PreferenceKeyHash, std::equal_to<>>;
+
+// Changes that have not reached the file yet, the newest per key: a value to write, or none
+// for a key to delete.
+struct PendingWrites {
+    bool clearAll = false;  // every key is deleted before the changes below are written
+    std::unordered_map<std::string, std::optional<PreferenceValue>, PreferenceKeyHash, std::equal_to<>> keys;
+
+    bool empty() const { return !clearAll && keys.empty(); }
+    void clear() {
+        clearAll = false;
+        keys.clear();
+    }
+};
 
 }  // namespace platform

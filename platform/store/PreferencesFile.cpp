@@ -3,10 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
 #include <type_traits>
@@ -28,15 +28,20 @@ bool isCorruption(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-// True when an existing regular file cannot be read at all, so no store can ever come out of it.
-bool unreadableFile(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return true;
-    char header[100];
-    in.read(header, sizeof header);
-    return in.bad();
+// A "file:" URI naming `path` with every byte that could end the path or start a parameter escaped.
+std::string fileUri(const std::string& path, const char* parameters) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += char(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri + "?" + parameters;
 }
 
 std::string asideName(const std::string& path) {
@@ -102,41 +107,69 @@ void addRow(sqlite3_stmt* select, const std::string& path, PreferenceMap& values
 
 PreferencesFile::~PreferencesFile() { close(); }
 
-bool PreferencesFile::open(const std::string& path, PreferenceMap& values) {
+PreferencesFile::Access PreferencesFile::open(const std::string& path, PreferenceMap& values, int busyMilliseconds) {
     close();
+    values.clear();
     path_ = path;
+    busyMilliseconds_ = busyMilliseconds;
+    lastError_.clear();
+    lastCode_ = SQLITE_OK;
     if (path.empty()) {
-        logError("store: no file path given; values last only for this run");
-        return false;
+        lastError_ = "no file path given";
+        return Access::Closed;
     }
     std::error_code ec;
     const fs::path absolute = fs::absolute(path, ec);
     if (ec) {
-        logError("store ", path_, ": cannot resolve the path (", ec.message(), "); values last only for this run");
-        return false;
+        lastError_ = "cannot resolve the path (" + ec.message() + ")";
+        return Access::Closed;
     }
     sqlitePath_ = absolute.string();
     fs::create_directories(absolute.parent_path(), ec);
     if (ec) {
-        logError("store ", path_, ": cannot create its folder ", absolute.parent_path().string(), " (", ec.message(),
-                 "); values last only for this run");
-        return false;
+        lastError_ = "cannot create its folder " + absolute.parent_path().string() + " (" + ec.message() + ")";
+        return Access::Closed;
     }
 
-    std::string reason;
-    OpenResult result = tryOpen(values, reason);
+    constexpr int kReadWrite = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    OpenResult result = tryOpen(sqlitePath_, kReadWrite, values);
     if (result == OpenResult::NotOurs) {
         close();
-        if (!moveAside(reason)) return false;
-        result = tryOpen(values, reason);
+        if (!moveAside()) return Access::Closed;
+        result = tryOpen(sqlitePath_, kReadWrite, values);
     }
-    if (result != OpenResult::Opened) {
+    if (result == OpenResult::Opened) {
+        logDebug("store ", path_, ": opened with ", values.size(), " values", readOnly_ ? ", for reading only" : "");
+        return readOnly_ ? Access::ReadOnly : Access::Writable;
+    }
+    close();
+    // Another process's lock keeps a reader out as much as a writer.
+    if (lockedOut()) return Access::Closed;
+    return openReadOnly(values);
+}
+
+PreferencesFile::Access PreferencesFile::openReadOnly(PreferenceMap& values) {
+    const std::string why = lastError_;
+    const int code = lastCode_;
+    constexpr int kReadOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    OpenResult result = tryOpen(sqlitePath_, kReadOnly, values);
+    // A write-ahead log needs its shared-memory file; where none can be made, the file is read
+    // as it stands. Nobody else can be writing it then, since no writer could make one either.
+    if (result == OpenResult::Failed && !lockedOut()) {
         close();
-        logError("store ", path_, ": cannot open the file (", reason, "); values last only for this run");
-        return false;
+        result = tryOpen(fileUri(sqlitePath_, "immutable=1"), kReadOnly | SQLITE_OPEN_URI, values);
     }
-    logDebug("store ", path_, ": opened with ", values.size(), " values");
-    return true;
+    if (result == OpenResult::Opened) {
+        lastError_ = why;
+        lastCode_ = code;
+        logDebug("store ", path_, ": opened with ", values.size(), " values, for reading only");
+        return Access::ReadOnly;
+    }
+    close();
+    values.clear();
+    lastError_ = why;
+    lastCode_ = code;
+    return Access::Closed;
 }
 
 void PreferencesFile::close() {
@@ -146,49 +179,59 @@ void PreferencesFile::close() {
     }
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    readOnly_ = false;
 }
 
-PreferencesFile::OpenResult PreferencesFile::tryOpen(PreferenceMap& values, std::string& reason) {
+PreferencesFile::OpenResult PreferencesFile::tryOpen(const std::string& location, int flags,
+                                                     PreferenceMap& values) {
     lastError_.clear();
-    int rc = sqlite3_open_v2(sqlitePath_.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    readOnly_ = false;
+    int rc = sqlite3_open_v2(location.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         lastError_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        return failure(rc, reason);
+        return failure(rc);
     }
     sqlite3_extended_result_codes(db_, 1);
     // Until the file is accepted, closing must not checkpoint: that would merge its log into a
     // file about to be moved aside and delete the log.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Another copy of the game may hold the lock for a moment.
-    sqlite3_busy_timeout(db_, 1000);
+    sqlite3_busy_timeout(db_, busyMilliseconds_);
+    // SQLite falls back to reading a file it may not write.
+    readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
 
     std::string check;
-    if ((rc = query("PRAGMA quick_check(1)", check)) != SQLITE_OK) return failure(rc, reason);
+    if ((rc = query("PRAGMA quick_check(1)", check)) != SQLITE_OK) return failure(rc);
     if (check != "ok") {
         std::replace(check.begin(), check.end(), '\n', ' ');
-        reason = "the file fails its integrity check (" + check + ")";
+        lastError_ = "the file fails its integrity check (" + check + ")";
         return OpenResult::NotOurs;
     }
     // The schema is checked before anything writes, so a file of another program is left as it was.
     bool fresh = false;
-    if (const OpenResult schema = checkSchema(fresh, reason); schema != OpenResult::Opened) return schema;
+    if (const OpenResult schema = checkSchema(fresh); schema != OpenResult::Opened) return schema;
 
-    std::string mode;
-    if ((rc = query("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return failure(rc, reason);
-    if (mode != "wal") {
-        logWarning("store ", path_, ": the file system refuses a write-ahead log (journal mode is ", mode,
-                   "); writes are still kept, but cost more");
-    }
-    // With a write-ahead log, NORMAL is crash-safe against a killed process: a commit has been
-    // written to the log (into the OS page cache) before it returns, and the kernel flushes that
-    // whatever becomes of the process. Only a power cut may lose the newest commits, and the file
-    // stays consistent even then. FULL would add an fsync to every write: a stall of milliseconds
-    // on phone storage in the middle of a frame, bought only against power loss.
-    if ((rc = exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return failure(rc, reason);
-    if (fresh) {
-        rc = exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
-        if (rc != SQLITE_OK) return failure(rc, reason);
+    if (!readOnly_) {
+        std::string mode;
+        if ((rc = query("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return failure(rc);
+        if (mode != "wal") {
+            logWarning("store ", path_, ": the file system refuses a write-ahead log (journal mode is ", mode,
+                       "); writes are still kept, but cost more");
+        }
+        // With a write-ahead log, NORMAL is crash-safe against a killed process: a commit has been
+        // written to the log (into the OS page cache) before it returns, and the kernel flushes that
+        // whatever becomes of the process. Only a power cut may lose the newest commits, and the file
+        // stays consistent even then. FULL would add an fsync to every write: a stall of milliseconds
+        // on phone storage in the middle of a frame, bought only against power loss.
+        if ((rc = exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return failure(rc);
+        if (fresh) {
+            rc = exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+            if (rc != SQLITE_OK) return failure(rc);
+        }
+    } else if (fresh) {
+        // An empty file that may not be written holds no values to read.
+        sqlite3_busy_timeout(db_, 0);
+        return OpenResult::Opened;
     }
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
@@ -199,37 +242,39 @@ PreferencesFile::OpenResult PreferencesFile::tryOpen(PreferenceMap& values, std:
     for (const auto& [statement, sql] : statements) {
         if ((rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr)) != SQLITE_OK) {
             lastError_ = sqlite3_errmsg(db_);
-            return failure(rc, reason);
+            return failure(rc);
         }
     }
 
     values.clear();
     if (!loadRows(values, rc)) {
         values.clear();
-        return failure(rc, reason);
+        return failure(rc);
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // From here on the store is used from the frame, which must never wait for a lock.
+    sqlite3_busy_timeout(db_, 0);
     return OpenResult::Opened;
 }
 
-PreferencesFile::OpenResult PreferencesFile::failure(int rc, std::string& reason) const {
-    const std::string message = lastError_.empty() ? sqlite3_errstr(rc) : lastError_;
+PreferencesFile::OpenResult PreferencesFile::failure(int rc) {
+    lastCode_ = rc;
+    if (lastError_.empty()) lastError_ = sqlite3_errstr(rc);
     if (isCorruption(rc)) {
-        reason = "SQLite cannot read it as a database (" + message + ")";
+        lastError_ = "SQLite cannot read it as a database (" + lastError_ + ")";
         return OpenResult::NotOurs;
     }
-    if (unreadableFile(sqlitePath_)) {
-        reason = "the file cannot be read (" + message + ")";
-        return OpenResult::NotOurs;
-    }
-    reason = message;
     return OpenResult::Failed;
 }
 
-PreferencesFile::OpenResult PreferencesFile::checkSchema(bool& fresh, std::string& reason) {
+bool PreferencesFile::lockedOut() const {
+    const int primary = lastCode_ & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+PreferencesFile::OpenResult PreferencesFile::checkSchema(bool& fresh) {
     std::string objects;
-    if (const int rc = query("SELECT count(*) FROM sqlite_master", objects); rc != SQLITE_OK)
-        return failure(rc, reason);
+    if (const int rc = query("SELECT count(*) FROM sqlite_master", objects); rc != SQLITE_OK) return failure(rc);
     fresh = objects == "0";
     if (fresh) return OpenResult::Opened;
 
@@ -245,10 +290,10 @@ PreferencesFile::OpenResult PreferencesFile::checkSchema(bool& fresh, std::strin
     }
     if (rc != SQLITE_DONE) lastError_ = sqlite3_errmsg(db_);
     sqlite3_finalize(columns);
-    if (rc != SQLITE_DONE) return failure(rc, reason);
+    if (rc != SQLITE_DONE) return failure(rc);
     if (found != "key (key), value") {
-        reason = found.empty() ? "the file is a database of something else (it has no prefs table)"
-                               : "the file's prefs table has other columns (" + found + ")";
+        lastError_ = found.empty() ? "the file is a database of something else (it has no prefs table)"
+                                   : "the file's prefs table has other columns (" + found + ")";
         return OpenResult::NotOurs;
     }
     return OpenResult::Opened;
@@ -263,13 +308,13 @@ bool PreferencesFile::loadRows(PreferenceMap& values, int& rc) {
     return rc == SQLITE_DONE;
 }
 
-bool PreferencesFile::moveAside(const std::string& reason) {
+bool PreferencesFile::moveAside() {
+    const std::string reason = lastError_;
     const std::string aside = asideName(path_);
     std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
-        logError("store ", path_, ": ", reason, ", and it cannot be moved aside to ", aside, " (", ec.message(),
-                 "); values last only for this run");
+        lastError_ = reason + ", and it cannot be moved aside to " + aside + " (" + ec.message() + ")";
         return false;
     }
     for (const char* side : kSideFiles) {
@@ -278,8 +323,8 @@ bool PreferencesFile::moveAside(const std::string& reason) {
         fs::rename(file, aside + side, ec);
         // A log left behind would be replayed into the fresh file.
         if (ec && !fs::remove(file, ec)) {
-            logError("store ", path_, ": ", reason, "; moved it aside to ", aside, " but cannot move or remove ", file,
-                     " (", ec.message(), "); values last only for this run");
+            lastError_ = reason + "; moved it aside to " + aside + " but cannot move or remove " + file + " (" +
+                         ec.message() + ")";
             return false;
         }
     }
@@ -288,7 +333,63 @@ bool PreferencesFile::moveAside(const std::string& reason) {
 }
 
 PreferencesFile::WriteResult PreferencesFile::write(std::string_view key, const PreferenceValue& value) {
-    if (!db_) return WriteResult::Failed;
+    if (!isWritable()) return failed();
+    return putRow(key, value) ? savedResult() : WriteResult::Failed;
+}
+
+PreferencesFile::WriteResult PreferencesFile::erase(std::string_view key) {
+    if (!isWritable()) return failed();
+    bindText(erase_, 1, key);
+    return step(erase_) ? savedResult() : WriteResult::Failed;
+}
+
+PreferencesFile::WriteResult PreferencesFile::eraseAll() {
+    if (!isWritable()) return failed();
+    return step(eraseAll_) ? savedResult() : WriteResult::Failed;
+}
+
+PreferencesFile::WriteResult PreferencesFile::apply(const PendingWrites& pending) {
+    if (!isWritable()) return failed();
+    if (exec("BEGIN IMMEDIATE") != SQLITE_OK) return WriteResult::Failed;
+    bool ok = !pending.clearAll || step(eraseAll_);
+    for (auto it = pending.keys.begin(); ok && it != pending.keys.end(); ++it) {
+        if (it->second) {
+            ok = putRow(it->first, *it->second);
+        } else {
+            bindText(erase_, 1, it->first);
+            ok = step(erase_);
+        }
+    }
+    if (ok && exec("COMMIT") == SQLITE_OK) return savedResult();
+    rollBack();
+    return WriteResult::Failed;
+}
+
+void PreferencesFile::rollBack() {
+    // The failure that led here is the one worth reporting.
+    const std::string why = lastError_;
+    const int code = lastCode_;
+    exec("ROLLBACK");
+    lastError_ = why;
+    lastCode_ = code;
+}
+
+PreferencesFile::WriteResult PreferencesFile::failed() {
+    if (db_) {
+        lastError_ = "the file can only be read";
+        lastCode_ = SQLITE_READONLY;
+    } else if (lastError_.empty()) {
+        lastError_ = "no file is open";
+        lastCode_ = SQLITE_CANTOPEN;
+    }
+    return WriteResult::Failed;
+}
+
+void PreferencesFile::setBusyTimeout(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+bool PreferencesFile::putRow(std::string_view key, const PreferenceValue& value) {
     bindText(upsert_, 1, key);
     std::visit(
         [this](const auto& v) {
@@ -301,33 +402,7 @@ PreferencesFile::WriteResult PreferencesFile::write(std::string_view key, const 
                 bindText(upsert_, 2, v);
         },
         value);
-    if (!step(upsert_)) {
-        logError("store ", path_, ": cannot save key \"", key, "\" (", lastError_,
-                 "); the new value lasts only for this run");
-        return WriteResult::Failed;
-    }
-    return savedResult();
-}
-
-PreferencesFile::WriteResult PreferencesFile::erase(std::string_view key) {
-    if (!db_) return WriteResult::Failed;
-    bindText(erase_, 1, key);
-    if (!step(erase_)) {
-        logError("store ", path_, ": cannot delete key \"", key, "\" (", lastError_,
-                 "); it is gone for this run but may come back at the next start");
-        return WriteResult::Failed;
-    }
-    return savedResult();
-}
-
-PreferencesFile::WriteResult PreferencesFile::eraseAll() {
-    if (!db_) return WriteResult::Failed;
-    if (!step(eraseAll_)) {
-        logError("store ", path_, ": cannot delete all keys (", lastError_,
-                 "); they are gone for this run but may come back at the next start");
-        return WriteResult::Failed;
-    }
-    return savedResult();
+    return step(upsert_);
 }
 
 bool PreferencesFile::recreate(const PreferenceMap& values) {
@@ -341,22 +416,24 @@ bool PreferencesFile::recreate(const PreferenceMap& values) {
     }
     PreferenceMap onDisk;
     const std::string path = path_;
-    return open(path, onDisk) && replaceAll(values);
+    return open(path, onDisk, 0) == Access::Writable && replaceAll(values);
 }
 
 bool PreferencesFile::replaceAll(const PreferenceMap& values) {
-    bool ok = exec("BEGIN IMMEDIATE") == SQLITE_OK && step(eraseAll_);
-    for (auto it = values.begin(); ok && it != values.end(); ++it)
-        ok = write(it->first, it->second) != WriteResult::Failed;
+    if (exec("BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    bool ok = step(eraseAll_);
+    for (auto it = values.begin(); ok && it != values.end(); ++it) ok = putRow(it->first, it->second);
     if (ok && exec("COMMIT") == SQLITE_OK) return true;
-    logError("store ", path_, ": cannot write the current values (", lastError_, "); they last only for this run");
-    exec("ROLLBACK");
+    rollBack();
     return false;
 }
 
 bool PreferencesFile::step(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) lastError_ = sqlite3_errmsg(db_);
+    if (rc != SQLITE_DONE) {
+        lastError_ = sqlite3_errmsg(db_);
+        lastCode_ = rc;
+    }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return rc == SQLITE_DONE;
@@ -372,7 +449,10 @@ PreferencesFile::WriteResult PreferencesFile::savedResult() const {
 
 int PreferencesFile::exec(const char* sql) {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) lastError_ = sqlite3_errmsg(db_);
+    if (rc != SQLITE_OK) {
+        lastError_ = sqlite3_errmsg(db_);
+        lastCode_ = rc;
+    }
     return rc;
 }
 

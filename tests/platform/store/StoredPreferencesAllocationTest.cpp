@@ -34,6 +34,7 @@ TEST(StoredPreferencesAllocation, readsDoNotAllocate) {
         sum += store.getString("RewardAd-never-written-long-key").size();
         sum += store.hasKey(textKey) ? 1 : 0;
         store.setInt(intKey, 1);  // the flag reset that repeats the held value
+        store.retryPending(frame / 60.0);
     }
     EXPECT_EQ(test_support::allocationCount() - before, 0u);
     EXPECT_EQ(sum, 100u * (1 + 1 + 0 + 1 + 64 + 0 + 1));

@@ -72,8 +72,8 @@ TEST(StoredPreferences, freshStoreReadsAbsentValues) {
     }
 }
 
-// A read of another type than stored gives the absent value (no conversion), and a write of
-// another type replaces the key's type, in memory and on disk.
+// A read of another type than stored gives the absent value (no conversion) and a warning, once
+// per key; a write of another type replaces the key's type, in memory and on disk.
 TEST(StoredPreferences, readsOfAnotherTypeGiveAbsentValues) {
     struct Case {
         Entry written;
@@ -101,11 +101,24 @@ TEST(StoredPreferences, readsOfAnotherTypeGiveAbsentValues) {
     ASSERT_TRUE(reopened.open(path));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written.key);
-        EXPECT_TRUE(reopened.hasKey(c.written.key));
-        EXPECT_EQ(reopened.getInt(c.written.key), c.asInt);
-        EXPECT_EQ(reopened.getFloat(c.written.key), c.asFloat);
-        EXPECT_EQ(reopened.getString(c.written.key), c.asString);
+        platform::LogCapture log;
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_TRUE(reopened.hasKey(c.written.key));
+            EXPECT_EQ(reopened.getInt(c.written.key), c.asInt);
+            EXPECT_EQ(reopened.getFloat(c.written.key), c.asFloat);
+            EXPECT_EQ(reopened.getString(c.written.key), c.asString);
+        }
+        const char* stored = std::holds_alternative<std::int32_t>(c.written.value) ? "holds an int"
+                             : std::holds_alternative<float>(c.written.value)      ? "holds a float"
+                                                                                    : "holds a text";
+        EXPECT_EQ(log.count(platform::LogLevel::Warning), 1u);
+        EXPECT_TRUE(log.contains("\"" + c.written.key + "\" " + stored, platform::LogLevel::Warning));
     }
+    platform::LogCapture log;
+    reopened.setInt("digits", 12);
+    EXPECT_EQ(reopened.getString("digits"), "");
+    EXPECT_TRUE(log.contains("\"digits\" holds an int, not a text", platform::LogLevel::Warning))
+        << "a key written with another type is warned about again";
 }
 
 TEST(StoredPreferences, valuesSurviveCloseAndReopen) {
