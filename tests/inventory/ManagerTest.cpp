@@ -44,6 +44,26 @@ TEST_F(ManagerTest, OpeningFreezesTheGameUntilClosed) {
     EXPECT_TRUE(hud->activeSelf());
 }
 
+TEST_F(ManagerTest, APanelThatCannotBeShownNeitherOpensNorFreezes) {
+    platform::GameObject* hidden = world.createObject("Hidden Canvas");
+    hidden->setActive(false);
+    platform::GameObject* buried = world.createObject("Buried Inventory", hidden->transform());
+    for (platform::GameObject* inventory : {static_cast<platform::GameObject*>(nullptr), buried}) {
+        SCOPED_TRACE(inventory ? "under a hidden parent" : "not set");
+        manager->Inventory = inventory;
+        platform::LogCapture log;
+        manager->OpenInventory();
+        EXPECT_FALSE(gloam::Manager::inventoryOpen);
+        EXPECT_EQ(world.time().timeScale(), 1.f);
+        EXPECT_TRUE(hud->activeSelf());
+        EXPECT_FALSE(blur->enabled());
+        EXPECT_TRUE(log.contains("cannot be shown", platform::LogLevel::Error));
+        if (inventory) {
+            EXPECT_FALSE(inventory->activeSelf());
+        }
+    }
+}
+
 TEST_F(ManagerTest, AddItemFillsTheFirstEmptyBagCell) {
     fill(bag(0), ItemClass::Jack, "jack");
     manager->AddItem("Tyre", "round", platform::AssetRef{"ui/tyre.png"}, ItemClass::Tyre, 0, 0.f, nullptr, nullptr);
