@@ -71,7 +71,7 @@ void Manager::update() {
         auto* input = world().findService<platform::Input>();
         if (input && input->getButtonDown("Inventary")) {
             OpenInventory();
-            if (platform::AudioSource* a = myAudio.get()) a->Play();
+            if (platform::AudioSource* a = myAudio.get(); a && inventoryOpen) a->Play();
         }
     }
     if (const char* label = itemClassLabel(selectedSlotType)) slotType = label;
@@ -79,7 +79,20 @@ void Manager::update() {
 
 // ---------------------------------------------------------------- the panel
 
-void Manager::OpenInventory() { setOpen(true); }
+// Only the panel's close control ends the freeze, so the game never stops without the panel on
+// screen.
+void Manager::OpenInventory() {
+    GameObject* panel = Inventory.get();
+    if (panel) panel->setActive(true);
+    if (!panel || !panel->activeInHierarchy()) {
+        if (panel) panel->setActive(false);
+        platform::logError("inventory manager '", gameObject()->name(),
+                           "': the inventory panel (Inventory) is not set or cannot be shown; it does not open "
+                           "and the game goes on");
+        return;
+    }
+    setOpen(true);
+}
 
 void Manager::CloseInventory() { setOpen(false); }
 

@@ -86,6 +86,8 @@ public:
 
     // A bag cell emptied from outside the inventory gives its count back.
     void bagCellReleased(const slots& cell);
+    // Whether some bag cell is empty; freeSlots alone can claim room the bag has not got.
+    bool bagHasEmptyCell() const;
 
     void start() override;
     void update() override;
@@ -95,7 +97,6 @@ private:
                         const std::string& info, const platform::AssetRef& icon, ItemClass type, int ammo,
                         float health, platform::GameObject* door, platform::GameObject* weapon);
     bool isBagCell(const platform::GameObject* cellObject) const;
-    bool bagHasEmptyCell() const;
     void setOpen(bool open);
     void setBlur(bool on);
     void playOnce(const platform::AssetRef& clip, float volume = 1.f);

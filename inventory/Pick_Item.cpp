@@ -121,8 +121,9 @@ void Pick_Item::pickToBag(const Ref<GameObject>& object, const char* operation, 
     if (!record) return;
     Manager* manager = inventoryManager(operation);
     if (!manager) return;
-    // Checked before taking, so a full inventory leaves the object in the level.
-    if (manager->freeSlots <= 0) {
+    // Checked before taking, so a full inventory leaves the object in the level. The count
+    // alone is not enough: dropping from a weapon cell raises it without freeing a bag cell.
+    if (manager->freeSlots <= 0 || !manager->bagHasEmptyCell()) {
         announce(fullMessage);
         return;
     }
@@ -255,7 +256,15 @@ void Pick_Item::showPreview() {
     picture->setActive(true);
 }
 
+// Only the preview's own control ends the freeze, so the game never stops without it on
+// screen: a weapon whose cell was taken stores nothing, and nothing brings the preview up.
 void Pick_Item::freeze() {
+    GameObject* picture = slots ? slots->ItemImage.get() : nullptr;
+    if (!picture || !picture->activeInHierarchy()) {
+        platform::logInfo("Pick_Item on '", gameObject()->name(),
+                          "': the pick-up preview is not on screen; the game goes on unfrozen");
+        return;
+    }
     for (const Ref<GameObject>& button : gameplaybuttons)
         if (GameObject* b = button.get()) b->setActive(false);
     world().time().setTimeScale(0.f);

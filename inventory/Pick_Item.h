@@ -2,7 +2,8 @@
 // The level's pick-up operations, one per kind of item, bound to the pick buttons and to the
 // level triggers' actions. Each stores the item in reach (bag or weapon cell), removes it from
 // the level, announces it on the player's message line and freezes the game under the pick-up
-// preview until TimeRecover. One per level scene; triggers find it by type.
+// preview until TimeRecover; a pick-up that brings no preview up (a weapon whose cell is taken)
+// leaves the game running. One per level scene; triggers find it by type.
 
 #include <functional>
 #include <optional>

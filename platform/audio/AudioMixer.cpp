@@ -154,6 +154,14 @@ std::uint32_t AudioMixer::playingCount() const {
     return count;
 }
 
+std::vector<std::string> AudioMixer::playingClipNames() const {
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        if (isPlaying({i, slots_[i].generation})) names.push_back(slots_[i].clip->name());
+    }
+    return names;
+}
+
 void AudioMixer::send(AudioCommand::Type type, VoiceId voice, AudioCommand command) {
     command.type = type;
     command.slot = voice.slot;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
@@ -48,6 +49,8 @@ public:
     void update(double dt);
 
     std::uint32_t playingCount() const;
+    // The names of the clips that are playing, one per voice in voice order: what is heard now.
+    std::vector<std::string> playingClipNames() const;
     const char* backendName() const { return backend_->name(); }
 
 private:

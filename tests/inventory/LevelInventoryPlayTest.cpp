@@ -1,6 +1,7 @@
 // The inventory as a player meets it in the real graveyard level: walking up to pickups with the
 // movement axes, the pick buttons, the preview, the Inventary button, equipping, shooting a target,
-// a medical kit and a drop, all through taps on the widgets a person sees. The screenshots of the
+// a medical kit and a drop, all through taps on the widgets a person sees; and in the house, a bag
+// filled after the handgun was dropped from its cell. The screenshots of the
 // panel and of the preview are written with GLOAM_UPDATE_RENDER_REFERENCE=1:
 //   GLOAM_UPDATE_RENDER_REFERENCE=1 build/<dir>/tests/inventory/inventory_play_tests
 
@@ -37,8 +38,10 @@ constexpr int kGraveyard = 3;  // build index of Level3
 
 class LevelInventoryPlayTest : public game_test::GameTestWorld {
 protected:
+    virtual int level() const { return kGraveyard; }
+
     void SetUp() override {
-        open(kGraveyard);
+        open(level());
         ASSERT_TRUE(runUntil([&] { return shown("Inventary Button"); }, 600)) << "the level's HUD never came up";
         player = world.findWithTag("Player");
         ASSERT_NE(player, nullptr);
@@ -183,6 +186,56 @@ TEST_F(LevelInventoryPlayTest, PickEquipShootHealAndDrop) {
     ASSERT_TRUE(ui.tap("Inventory Close"));
     EXPECT_EQ(world.time().timeScale(), 1.f);
     EXPECT_TRUE(shown("Inventary Button"));
+}
+
+// ---------------------------------------------------------------- a full bag in the house
+
+constexpr int kHouse = 2;  // build index of Level2
+
+// The house's kit by the path: the player is set down at each pickup, as a walk would bring them
+// there, and everything else goes through taps on what a person sees.
+class HouseFullBagPlayTest : public LevelInventoryPlayTest {
+protected:
+    int level() const override { return kHouse; }
+
+    // Stands the player on the pickup and taps its button once it shows.
+    void standAtAndTap(const std::string& item) {
+        SCOPED_TRACE("picking up " + item);
+        GameObject* pickup = object(item + " Pickup");
+        ASSERT_NE(pickup, nullptr);
+        player->transform()->setPosition(pickup->transform()->position());
+        const std::string button = "Pick " + item + " Button";
+        for (int i = 0; i < 20 && !shown(button); ++i) frames(1);
+        ASSERT_TRUE(ui.tap(button));
+    }
+    void collect(const std::string& item) {
+        standAtAndTap(item);
+        EXPECT_TRUE(shown("Pickup Preview"));
+        EXPECT_EQ(world.time().timeScale(), 0.f);
+        ASSERT_TRUE(ui.tap("Preview Close"));
+        EXPECT_EQ(world.time().timeScale(), 1.f);
+    }
+};
+
+TEST_F(HouseFullBagPlayTest, AfterDroppingTheHandgunTheSeventhBagItemIsRefusedAndTheGameGoesOn) {
+    collect("Handgun");
+    openInventory();
+    ASSERT_TRUE(ui.tap("Handgun Cell"));
+    ASSERT_TRUE(ui.tap("Inventory Drop"));
+    ASSERT_TRUE(ui.tap("Inventory Close"));
+    ASSERT_TRUE(cell("Handgun Cell").Empty);
+
+    for (const char* item : {"Handgun Ammo", "Medkit", "First Aid Kit", "Rifle Ammo", "Shotgun Shells", "Old Key"})
+        collect(item);
+    for (int i = 1; i <= 6; ++i) EXPECT_FALSE(cell("Bag Cell " + std::to_string(i)).Empty) << i;
+
+    standAtAndTap("Water");
+    frames(2);
+    EXPECT_EQ(world.time().timeScale(), 1.f) << "frozen with nothing on screen to end it";
+    EXPECT_FALSE(shown("Pickup Preview"));
+    EXPECT_TRUE(shown("Inventary Button")) << "the HUD stays";
+    EXPECT_TRUE(shown("Water Pickup")) << "a refused item stays in the level";
+    EXPECT_EQ(ui.text("Pickup Message").value_or(""), " INVENTORY IS <color=yellow> FULL</color>");
 }
 
 // ---------------------------------------------------------------- screenshots

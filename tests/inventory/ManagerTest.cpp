@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/packages/character/AmmoStore.h"
@@ -42,6 +44,26 @@ TEST_F(ManagerTest, OpeningFreezesTheGameUntilClosed) {
     EXPECT_FALSE(blur->enabled());
     EXPECT_EQ(world.time().timeScale(), 1.f);
     EXPECT_TRUE(hud->activeSelf());
+}
+
+TEST_F(ManagerTest, APanelThatCannotBeShownNeitherOpensNorFreezes) {
+    platform::GameObject* hidden = world.createObject("Hidden Canvas");
+    hidden->setActive(false);
+    platform::GameObject* buried = world.createObject("Buried Inventory", hidden->transform());
+    for (platform::GameObject* inventory : {static_cast<platform::GameObject*>(nullptr), buried}) {
+        SCOPED_TRACE(inventory ? "under a hidden parent" : "not set");
+        manager->Inventory = inventory;
+        platform::LogCapture log;
+        manager->OpenInventory();
+        EXPECT_FALSE(gloam::Manager::inventoryOpen);
+        EXPECT_EQ(world.time().timeScale(), 1.f);
+        EXPECT_TRUE(hud->activeSelf());
+        EXPECT_FALSE(blur->enabled());
+        EXPECT_TRUE(log.contains("cannot be shown", platform::LogLevel::Error));
+        if (inventory) {
+            EXPECT_FALSE(inventory->activeSelf());
+        }
+    }
 }
 
 TEST_F(ManagerTest, AddItemFillsTheFirstEmptyBagCell) {
@@ -281,6 +303,81 @@ TEST_F(ManagerTest, DropFromADedicatedCellWithoutRoomKeepsTheItem) {
         EXPECT_EQ(from.itemName, "Cellar Key");
         EXPECT_FALSE(from.Empty);
         EXPECT_EQ(manager->freeSlots, c.freeCount);
+    }
+}
+
+TEST_F(ManagerTest, EachActionPlaysItsOwnSound) {
+    // One file per sound, so each is told apart by what is heard.
+    manager->openCloseSound.path = "audio/click.wav";
+    manager->itemDestorySound.path = "audio/door.wav";
+    manager->empty.path = "audio/hit.wav";
+    manager->err.path = "audio/growl.wav";
+    manager->pick.path = "audio/step.wav";
+    manager->mouseHover.path = "audio/laugh.wav";
+    manager->mouseClick.path = "audio/shot.wav";
+    auto* panelSound = world.createObject("Panel Sound")->addComponent<platform::AudioSource>();
+    panelSound->clip.path = "audio/laugh.wav";
+    manager->myAudio = panelSound;
+    world.createObject("ammo")->addComponent<platform::AmmoStore>();
+    auto* door = world.createObject("Door")->addComponent<DoorProbe>();
+    auto& audio = world.service<platform::AudioService>();
+    auto& input = world.service<platform::Input>();
+
+    enum class Act { Open, Close, Use, Drop, Hover, Click, InventaryButton };
+    struct Case {
+        const char* what;
+        Act act;
+        ItemClass held;
+        std::vector<const char*> sounds;
+    };
+    const Case cases[] = {
+        {"open", Act::Open, ItemClass::NONE, {"audio/click.wav"}},
+        {"close", Act::Close, ItemClass::NONE, {"audio/click.wav"}},
+        {"the Inventary button", Act::InventaryButton, ItemClass::NONE, {"audio/click.wav", "audio/laugh.wav"}},
+        {"use an empty cell", Act::Use, ItemClass::NONE, {"audio/hit.wav"}},
+        {"use a generic key", Act::Use, ItemClass::Key, {"audio/growl.wav"}},
+        {"use C4", Act::Use, ItemClass::C4, {}},
+        {"use the main door key", Act::Use, ItemClass::MainDoorKey, {"audio/click.wav"}},
+        {"use the upper room key", Act::Use, ItemClass::UpperRoomKey, {"audio/click.wav", "audio/step.wav"}},
+        {"use the garage key", Act::Use, ItemClass::GarageKey, {"audio/click.wav", "audio/step.wav"}},
+        {"use the back door key", Act::Use, ItemClass::BackDoorKey, {"audio/click.wav", "audio/step.wav"}},
+        {"use ammunition", Act::Use, ItemClass::RifleAmmo, {"audio/click.wav", "audio/step.wav"}},
+        {"use a medical kit", Act::Use, ItemClass::Medikit, {"audio/click.wav"}},
+        {"drop from the bag", Act::Drop, ItemClass::Eatable, {"audio/door.wav"}},
+        {"drop an empty cell", Act::Drop, ItemClass::NONE, {"audio/hit.wav"}},
+        {"hover", Act::Hover, ItemClass::NONE, {"audio/laugh.wav"}},
+        {"click", Act::Click, ItemClass::NONE, {"audio/shot.wav"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bag(0).ResetSlot();
+        if (c.held != ItemClass::NONE) fill(bag(0), c.held, "held", door->gameObject());
+        select(bag(0));
+        if (c.act == Act::Open || c.act == Act::InventaryButton) manager->CloseInventory();
+        else manager->OpenInventory();
+        world.tick(0.02f);
+        frames(60);  // every earlier sound has ended
+        ASSERT_TRUE(audio.mixer().playingClipNames().empty());
+
+        switch (c.act) {
+            case Act::Open: manager->OpenInventory(); break;
+            case Act::Close: manager->CloseInventory(); break;
+            case Act::Use: manager->UseItem(); break;
+            case Act::Drop: manager->DestroyItem(); break;
+            case Act::Hover: manager->PlayHover(); break;
+            case Act::Click: manager->PlayClick(); break;
+            case Act::InventaryButton:
+                input.pressButton("Inventary", 1);
+                world.tick(0.02f);
+                input.releaseButton("Inventary", 1);
+                break;
+        }
+        std::vector<std::string> expected;
+        for (const char* sound : c.sounds) expected.push_back(audio.clip(sound)->name());
+        std::vector<std::string> heard = audio.mixer().playingClipNames();
+        std::sort(expected.begin(), expected.end());
+        std::sort(heard.begin(), heard.end());
+        EXPECT_EQ(heard, expected);
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -173,7 +176,7 @@ TEST_F(PickupTest, WeaponsGoToTheirCellsAndCountEvenWhenTheCellIsTaken) {
             messages->shown.clear();
             pick->Name.clear();
             pick->TimeRecover();
-            preview->gameObject()->setActive(false);
+            previewPanel->setActive(false);
             pick->gameObjectToDestroy = item(name, ItemClass::Firegun)->gameObject();
             press(c.operation);
             frames(1);
@@ -184,8 +187,9 @@ TEST_F(PickupTest, WeaponsGoToTheirCellsAndCountEvenWhenTheCellIsTaken) {
                                                                     ? std::string(c.fixedAnnouncement)
                                                                     : "YOU GOT <color=red>" + name + "</color>"});
             EXPECT_EQ(pick->Name, c.fixedAnnouncement ? std::string() : name) << "a named message keeps the name";
-            EXPECT_TRUE(previewShown());
-            EXPECT_TRUE(frozen());
+            // Nothing stored brings no preview up, and no freeze without it.
+            EXPECT_EQ(previewShown(), name == "GUN");
+            EXPECT_EQ(frozen(), name == "GUN");
         }
     }
 }
@@ -300,7 +304,7 @@ TEST_F(PickupTest, ObjectWithoutItemRecordStaysAndIsReported) {
     EXPECT_TRUE(log.contains("no item record on 'Rock'"));
 }
 
-TEST_F(PickupTest, MissingWeaponInventoryOrPreviewIsReportedAndThePickUpGoesOn) {
+TEST_F(PickupTest, MissingWeaponInventoryOrPreviewIsReportedAndThePickUpGoesOnUnfrozen) {
     world.destroy(weapons);
     pick->slots = nullptr;
     frames(1);
@@ -310,7 +314,8 @@ TEST_F(PickupTest, MissingWeaponInventoryOrPreviewIsReportedAndThePickUpGoesOn) 
     frames(1);
     EXPECT_EQ(cell("Handgun Cell").itemName, "GLOCK");
     EXPECT_TRUE(gone("GLOCK Object"));
-    EXPECT_TRUE(frozen());
+    EXPECT_FALSE(frozen()) << "no preview, so nothing could end the freeze";
+    EXPECT_TRUE(button->activeSelf());
     EXPECT_TRUE(log.contains("the gun is not counted"));
     EXPECT_TRUE(log.contains("the pick-up preview is not shown"));
 }
@@ -343,6 +348,107 @@ TEST_F(PickupTest, PickedUpKeyOpensItsDoorWithoutThePreviewAndAMedkitHeals) {
     EXPECT_EQ(character->currentHealth, 100.f);
     EXPECT_EQ(manager->freeSlots, 3);
 }
+
+// Every way the inventory hands room back, then a bag filled by pick-ups: each bag pick-up is
+// refused as full and leaves its object, and the game is frozen exactly while the preview (and
+// the OK inside it) is on screen, whatever the free count says.
+struct ReleaseCase {
+    const char* what;
+    const char* cell;
+    ItemClass type;
+    bool used;  // used up rather than dropped
+};
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.what; }
+
+class PickupAfterRelease : public PickupTest, public ::testing::WithParamInterface<ReleaseCase> {
+protected:
+    // What the preview's OK does in a level.
+    void ok() {
+        pick->TimeRecover();
+        previewPanel->setActive(false);
+        button->setActive(true);
+    }
+    void expectFrozenOnlyUnderThePreview(const std::string& after) {
+        EXPECT_EQ(frozen(), previewShown()) << "after " << after;
+        if (frozen()) ok();
+    }
+};
+
+TEST_P(PickupAfterRelease, AFullBagRefusesEveryBagPickUpAndNothingFreezesUnseen) {
+    const ReleaseCase& c = GetParam();
+    auto* door = world.createObject("Door")->addComponent<inventory_test::DoorProbe>();
+    if (std::string(c.cell).starts_with("Bag"))
+        manager->AddItem("held", "", platform::AssetRef{"ui/held.png"}, c.type, 0, 0.f, nullptr, nullptr);
+    else
+        fill(cell(c.cell), c.type, "held", door->gameObject());
+    manager->OpenInventory();
+    select(cell(c.cell));
+    if (c.used) manager->UseItem();
+    else manager->DestroyItem();
+    manager->CloseInventory();
+    ASSERT_TRUE(cell(c.cell).Empty);
+
+    int stored = 0;
+    for (int i = 0; i < 5 && !bag(2).itemName.starts_with("C4"); ++i) {
+        pick->gameObjectToDestroy = item("C4 " + std::to_string(i), ItemClass::C4)->gameObject();
+        pick->C4();
+        EXPECT_TRUE(previewShown());
+        expectFrozenOnlyUnderThePreview("storing C4 " + std::to_string(i));
+        ++stored;
+    }
+    std::vector<std::string> held;
+    for (int i = 0; i < 3; ++i) held.push_back(bag(i).itemName);
+    EXPECT_EQ(std::count(held.begin(), held.end(), ""), 0) << "the bag is full";
+    EXPECT_LE(stored, 3);
+    frames(1);
+
+    for (const BagCase& b : kBagCases) {
+        SCOPED_TRACE(b.operation);
+        messages->shown.clear();
+        pick->*b.object = item(b.itemName, b.type)->gameObject();
+        press(b.operation);
+        expectFrozenOnlyUnderThePreview(b.operation);
+        frames(1);
+        EXPECT_EQ(messages->shown, std::vector<std::string>{b.fullMessage});
+        EXPECT_FALSE(gone(std::string(b.itemName) + " Object")) << "a refused item stays in the level";
+        EXPECT_TRUE(button->activeSelf());
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(bag(i).itemName, held[i]);
+
+    // Weapons keep their own cells and count every pick-up, stored or not.
+    int guns = 0;
+    for (const char* operation : {"PickHandGun", "PickMelee", "PickRifle", "PickShotGun"}) {
+        for (const std::string name : {"GUN", "SPARE"}) {
+            SCOPED_TRACE(std::string(operation) + " " + name);
+            pick->gameObjectToDestroy = item(name, ItemClass::Firegun)->gameObject();
+            press(operation);
+            expectFrozenOnlyUnderThePreview(operation);
+            frames(1);
+            EXPECT_TRUE(gone(name + " Object"));
+            EXPECT_EQ(weapons->currentGuns, ++guns);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pickup, PickupAfterRelease,
+    ::testing::Values(ReleaseCase{"a bag item dropped", "Bag 0", ItemClass::Eatable, false},
+                      ReleaseCase{"the handgun dropped", "Handgun Cell", ItemClass::HandGun, false},
+                      ReleaseCase{"the rifle dropped", "Rifle Cell", ItemClass::Rifle, false},
+                      ReleaseCase{"the shotgun dropped", "Shotgun Cell", ItemClass::shotGun, false},
+                      ReleaseCase{"the rocket launcher dropped", "RPG Cell", ItemClass::RPG, false},
+                      ReleaseCase{"the axe dropped into the bag", "Melee Cell", ItemClass::Melee, false},
+                      ReleaseCase{"a firearm dropped into the bag", "Firearm Cell", ItemClass::Firegun, false},
+                      ReleaseCase{"a key dropped into the bag", "Key Cell", ItemClass::Key, false},
+                      ReleaseCase{"a door key used from the key cell", "Key Cell", ItemClass::GarageKey, true},
+                      ReleaseCase{"a medical kit used", "Bag 0", ItemClass::Medikit, true}),
+    [](const ::testing::TestParamInfo<ReleaseCase>& info) {
+        std::string name;
+        for (char ch : std::string(info.param.what))
+            if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+        return name;
+    });
 
 TEST_F(PickupTest, KeyButtonShowsWhileThePlayerStaysAndHidesWithTheHintOnExit) {
     platform::GameObject* hint = world.createObject("Hand Hint");

@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "inventory/WeaponInventory.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
@@ -254,6 +260,67 @@ TEST_F(WeaponInventoryTest, TheRocketLauncherRewardEquipsOnceAndIsClearedInTheSa
     weapons->HandGunEquipButton();
     frames(26);
     EXPECT_EQ(inHand(), "Handgun");
+}
+
+// The player's animator with just the two equip parameters, so each routine's value can be read.
+class EquipAnimation : public WeaponInventoryTest {
+protected:
+    EquipAnimation() {
+        std::ofstream(file) << R"({ "parameters": [ { "name": "EquipItemID", "type": "int", "default": 0 },
+                                                    { "name": "EquipItem", "type": "trigger" } ],
+                                   "layers": [ { "name": "Base Layer", "defaultState": "Idle",
+                                                 "states": [ { "name": "Idle", "length": 1.0, "loop": true } ] } ] })";
+        platform::GameObject* rig = world.createObject("Rig", player->transform());
+        rig->setActive(false);
+        animator = rig->addComponent<platform::Animator>();
+        animator->controller = platform::AssetRef{file.string()};
+        rig->setActive(true);
+        weapons->anim = animator;
+    }
+    ~EquipAnimation() override { std::filesystem::remove(file); }
+
+    // Marks the parameters so that a routine that leaves them alone shows.
+    void clear() {
+        animator->setInteger("EquipItemID", -1);
+        animator->ResetTrigger("EquipItem");
+    }
+
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("gloam-equip-" + std::to_string(::getpid()) + ".json");
+    platform::Animator* animator = nullptr;
+};
+
+TEST_F(EquipAnimation, TheHandgunPlaysEquipTwoAndEveryOtherWeaponThree) {
+    struct Case {
+        const char* what;
+        std::function<void()> request;
+        int id;  // -1: no equip animation
+        bool handgunFirst = false;
+    };
+    const Case cases[] = {
+        {"handgun", [&] { weapons->HandGunEquipButton(); }, 2},
+        {"rifle", [&] { weapons->RifleEquipButton(); }, 3},
+        {"shotgun", [&] { weapons->ShotGunEquipButton(); }, 3},
+        {"rocket launcher", [&] { weapons->RPGEquipButton(); }, 3},
+        {"axe", [&] { weapons->PickGunFromStart = PickGun::axe; weapons->equipOnStart(); }, 3},
+        {"empty hands with a gun in hand", [&] { weapons->PickWeapon(); }, 3, true},
+        {"empty hands with nothing in hand", [&] { weapons->PickWeapon(); }, -1},
+    };
+    settle();
+    weapons->Count = -1;  // the next cycle step is empty hands
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.handgunFirst) {
+            weapons->HandGunEquipButton();
+            frames(26);
+        }
+        clear();
+        c.request();
+        EXPECT_EQ(animator->getInteger("EquipItemID"), c.id);
+        EXPECT_EQ(animator->getBool("EquipItem"), c.id != -1);
+        frames(26);
+        weapons->Count = -1;
+    }
 }
 
 TEST_F(WeaponInventoryTest, AGunThatIsNotSetEquipsNothingAndKeepsTheButtonAlive) {

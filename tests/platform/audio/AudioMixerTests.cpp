@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -31,6 +32,22 @@ protected:
     AudioMixer mixer{std::make_unique<NullAudioBackend>()};
     AudioClipHandle halfSecond = clipOf(0.5);
 };
+
+TEST_F(AudioMixerTest, PlayingClipNamesListWhatIsHeardNow) {
+    const auto named = [](const char* name, double seconds) {
+        const std::vector<float> samples(std::size_t(seconds * kAudioSampleRate) * 2, 0.25f);
+        return AudioClip::fromSamples(name, samples, 2, kAudioSampleRate);
+    };
+    const VoiceId shortOne = mixer.playOneShot(named("blip", 0.1));
+    const VoiceId stopped = mixer.play(named("hum", 1.0), 1.f, 1.f, true);
+    mixer.playOneShot(named("blip", 0.5));
+    EXPECT_EQ(mixer.playingClipNames(), (std::vector<std::string>{"blip", "hum", "blip"}));
+    mixer.stop(stopped);
+    EXPECT_EQ(mixer.playingClipNames(), (std::vector<std::string>{"blip", "blip"})) << "stopped is silent at once";
+    run(mixer, 0.2);
+    EXPECT_FALSE(mixer.isPlaying(shortOne));
+    EXPECT_EQ(mixer.playingClipNames(), std::vector<std::string>{"blip"});
+}
 
 TEST_F(AudioMixerTest, OneShotPlaysForItsLengthBesideOthers) {
     const VoiceId first = mixer.playOneShot(halfSecond);

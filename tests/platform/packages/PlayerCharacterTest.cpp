@@ -59,6 +59,18 @@ TEST(PlayerCharacterTest, IgnoringDamageAndRecovery) {
     EXPECT_FLOAT_EQ(player->currentHealth, 100.f);
 }
 
+// A level sets only the fields it changes (the house's hunter gives just damageValue), so the
+// others are what every blow carries.
+TEST(PlayerCharacterTest, DamageRecordDefaults) {
+    const DamageInfo blow;
+    EXPECT_EQ(blow.damageValue, 15);
+    EXPECT_EQ(blow.staminaBlockCost, 5);
+    EXPECT_EQ(blow.staminaRecoveryDelay, 1.f);
+    EXPECT_FALSE(blow.ignoreDefense);
+    EXPECT_EQ(blow.sender.get(), nullptr);
+    EXPECT_EQ(blow.hitPosition, glm::vec3(0.f));
+}
+
 TEST(PlayerCharacterTest, DamageRecordIsSceneData) {
     const ValueType& t = valueTypeOf<DamageInfo>();
     ASSERT_EQ(t.kind, ValueKind::Record);
