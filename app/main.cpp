@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "autoplay/Timeline.h"
 #include "autoplay/WorldWatcher.h"
 #include "platform/app/Application.h"
+#include "platform/app/NumberArgument.h"
 #include "platform/app/StoreUpkeep.h"
 #include "platform/app/window/WindowOptions.h"
 #include "platform/app/window/WindowRunner.h"
@@ -109,15 +111,31 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--frames") {
             const char* v = value("--frames");
             if (!v) return false;
-            o.frames = std::atoi(v);
+            const auto n = platform::parseWholeNumber(v);
+            if (!n || *n > std::numeric_limits<int>::max()) {
+                std::fprintf(stderr, "gloam: --frames wants a whole number of frames, not '%s'; nothing is run\n", v);
+                return false;
+            }
+            o.frames = int(*n);
         } else if (a == "--dt") {
             const char* v = value("--dt");
             if (!v) return false;
-            o.dt = std::strtof(v, nullptr);
+            const auto s = platform::parseDecimalNumber(v);
+            if (!s || !(*s > 0) || !(float(*s) > 0)) {
+                std::fprintf(stderr, "gloam: --dt wants a frame time in seconds above 0, not '%s'; nothing is run\n",
+                             v);
+                return false;
+            }
+            o.dt = float(*s);
         } else if (a == "--seed") {
             const char* v = value("--seed");
             if (!v) return false;
-            o.seed = std::strtoull(v, nullptr, 10);
+            const auto n = platform::parseWholeNumber(v);
+            if (!n) {
+                std::fprintf(stderr, "gloam: --seed wants a whole number, not '%s'; nothing is run\n", v);
+                return false;
+            }
+            o.seed = std::uint64_t(*n);
         } else if (a == "--scene" || a == "--content" || a == "--prefs" || a == "--route") {
             const char* v = value(argv[i]);
             if (!v) return false;
@@ -134,10 +152,6 @@ bool parse(int argc, char** argv, Options& o) {
             usage();
             return false;
         }
-    }
-    if (o.frames < 0 || !(o.dt > 0)) {
-        std::fprintf(stderr, "gloam: --frames must be >= 0 and --dt > 0\n");
-        return false;
     }
     if (o.autoplay && !o.scene.empty()) {
         std::fprintf(stderr, "gloam: --scene does not go with --autoplay: the route says where it starts\n");

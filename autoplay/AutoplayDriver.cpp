@@ -14,7 +14,9 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/input/ButtonShortcut.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputButton.h"
 #include "platform/packages/character/Firearm.h"
 #include "platform/packages/character/Shooter.h"
 #include "platform/physics/PhysicsService.h"
@@ -187,9 +189,21 @@ AutoplayDriver::Progress AutoplayDriver::tap(const RouteStep& step) {
     return Progress::Running;
 }
 
+bool AutoplayDriver::buttonDeclared(const std::string& name) const {
+    if (world_.service<Input>().isBound(name)) return true;
+    for (const InputButton* b : world_.findObjectsOfType<InputButton>(true))
+        if (b->buttonName == name) return true;
+    for (const ButtonShortcut* b : world_.findObjectsOfType<ButtonShortcut>(true))
+        if (b->buttonName == name) return true;
+    return false;
+}
+
 AutoplayDriver::Progress AutoplayDriver::press(const RouteStep& step) {
     Input& input = world_.service<Input>();
     if (phase_ == 0) {
+        if (!buttonDeclared(step.target))
+            return fail("no button '" + step.target + "': no on-screen button or shortcut of the loaded scenes "
+                        "names it and no key or pad button is bound to it");
         input.pressButton(step.target, kButtonHolder);
         holdsButton_ = true;
         heldButton_ = step.target;

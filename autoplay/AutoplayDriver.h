@@ -56,6 +56,8 @@ private:
     Progress run(const RouteStep& step);
     Progress tap(const RouteStep& step);
     Progress press(const RouteStep& step);
+    // A named button some loaded scene, key or pad button stands for.
+    bool buttonDeclared(const std::string& name) const;
     Progress go(const RouteStep& step);
     Progress face(const RouteStep& step);
     Progress fire(const RouteStep& step);

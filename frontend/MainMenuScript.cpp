@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/AdditiveScene.h"
+#include "frontend/LoadFailure.h"
 #include "frontend/LoadWithProgress.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
@@ -21,6 +22,8 @@ GLOAM_COMPONENT(MainMenuScript, GameSettings) {
     t.field("patato", &MainMenuScript::patato);
     t.field("AllGameObjects", &MainMenuScript::AllGameObjects);
     t.field("QualityPanel", &MainMenuScript::QualityPanel);
+    t.field("LoadErrorPanel", &MainMenuScript::LoadErrorPanel);
+    t.field("LoadErrorText", &MainMenuScript::LoadErrorText);
     t.field("isDeleteAll", &MainMenuScript::isDeleteAll);
     t.field("moreGamesUrl", &MainMenuScript::moreGamesUrl);
     t.method("LevelButton", &MainMenuScript::LevelButton);
@@ -56,6 +59,8 @@ void MainMenuScript::start() {
     restoreStoredEffects();
     restoreStoredSound();
     restoreStoredFrameRate();
+    // A level that failed after it left the menu sends the player back here to be told.
+    if (const std::string failed = LoadFailure::take(); !failed.empty()) showLoadError(failed);
 }
 
 void MainMenuScript::showLoadingScreen() {
@@ -63,9 +68,24 @@ void MainMenuScript::showLoadingScreen() {
     if (Slider* bar = ProgressBar.get()) bar->gameObject()->setActive(true);
 }
 
+void MainMenuScript::showLoadError(const std::string& message) {
+    setActive(LoadingScreen, true);
+    if (Slider* bar = ProgressBar.get()) bar->gameObject()->setActive(false);
+    if (Text* text = LoadErrorText.get()) text->setText(message);
+    if (!LoadErrorPanel) {
+        logError("MainMenuScript on '", gameObject()->name(), "': LoadErrorPanel is not set, so the loading screen ",
+                 "cannot offer the way back; the player sees: ", message);
+        return;
+    }
+    setActive(LoadErrorPanel, true);
+}
+
 void MainMenuScript::LevelButton(int levelIndex) {
     showLoadingScreen();
-    startRoutine(LoadWithProgress::run(*this, levelIndex, {ProgressBar, true}, ao_));
+    setActive(LoadErrorPanel, false);
+    LoadWithProgress::Options options{ProgressBar, true};
+    options.onFailure = [this](const std::string& message) { showLoadError(message); };
+    startRoutine(LoadWithProgress::run(*this, levelIndex, std::move(options), ao_));
 }
 
 void MainMenuScript::PlayButton() { showLoadingScreen(); }

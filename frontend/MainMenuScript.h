@@ -12,6 +12,7 @@
 #include "platform/core/Ref.h"
 #include "platform/scene/AsyncSceneLoad.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace gloam {
 
@@ -26,6 +27,9 @@ public:
     platform::Ref<platform::GameObject> patato;
     platform::Ref<platform::GameObject> AllGameObjects;
     platform::Ref<platform::GameObject> QualityPanel;
+    // Shown over the loading screen when a level cannot be loaded; its MENU button closes both.
+    platform::Ref<platform::GameObject> LoadErrorPanel;
+    platform::Ref<platform::Text> LoadErrorText;
     bool isDeleteAll = false;
     // The store page listing the studio's other games.
     std::string moreGamesUrl;
@@ -50,6 +54,7 @@ protected:
 
 private:
     void showLoadingScreen();
+    void showLoadError(const std::string& message);
 
     std::shared_ptr<platform::AsyncSceneLoad> ao_;
 };

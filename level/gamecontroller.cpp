@@ -1,6 +1,7 @@
 #include "level/gamecontroller.h"
 
 #include "frontend/AdditiveScene.h"
+#include "frontend/LoadFailure.h"
 #include "frontend/LoadWithProgress.h"
 #include "frontend/NativeReviewRequest.h"
 #include "inventory/PlayerWeapons.h"
@@ -119,7 +120,14 @@ void gamecontroller::buttonClick() {
 
 void gamecontroller::awake() {
     world().time().setTimeScale(1.f);
-    AdditiveScene::load(world(), LevelName, gameObject()->name());
+    if (AdditiveScene::load(world(), LevelName, gameObject()->name()) == AdditiveScene::Result::Failed) {
+        // Half a level is no level: nothing more of it starts, and the menu says what went wrong.
+        logError("gamecontroller on '", gameObject()->name(), "': the level's content '", LevelName,
+                 "' cannot be loaded; the level is not started and the game goes back to the main menu");
+        world().service<SceneManager>().abandonScene(gameObject()->scene());
+        LoadFailure::returnToMenu(world(), LoadFailure::messageFor(LevelName));
+        return;
+    }
     invoke("delay", 0.1f);
 }
 

@@ -1,28 +1,37 @@
 #!/usr/bin/env python3
 """Writes the front-end and level scenes under content/scenes/ and the build order.
 
+Usage: make_scenes.py [--out FOLDER]   (default: content/; tools/extra-checks writes into a
+temporary folder and compares it with the committed files)
+
 The menu and the four levels repeat the same panels, buttons and settings widgets, so they are
 generated here from the modules under tools/scenes/; the JSON files it writes are what the game
 loads and what is committed. Run it again after changing a layout, then `gloam validate`. The
 output is deterministic.
 """
 
+import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scenes import generic, house, level, menu  # noqa: E402
-from scenes.base import CONTENT  # noqa: E402
+from scenes.base import output, set_output  # noqa: E402
 
 
 def build_order():
     scenes = ["scenes/MainMenu.json", "scenes/Tutorial.json"] + ["scenes/Level%d.json" % n for n in sorted(level.LEVELS)]
-    with open(os.path.join(CONTENT, "build.json"), "w", encoding="utf-8") as f:
+    with open(output("build.json"), "w", encoding="utf-8") as f:
         f.write('{ "scenes": [' + ",\n              ".join('"%s"' % p for p in scenes) + "] }\n")
 
 
 def main():
+    parser = argparse.ArgumentParser(description="Writes the generated scenes, routes, icons and build order.")
+    parser.add_argument("--out", help="folder to write into instead of content/")
+    args = parser.parse_args()
+    if args.out:
+        set_output(args.out)
     menu.main_menu()
     menu.menu_backdrop()
     menu.tutorial()

@@ -122,6 +122,13 @@ void Input::releaseAll() {
 
 void Input::bindKey(SDL_Scancode key, const std::string& button) { keyBindings_.emplace(int(key), button); }
 
+bool Input::isBound(std::string_view button) const {
+    for (const auto* bindings : {&keyBindings_, &padBindings_})
+        for (const auto& [code, name] : *bindings)
+            if (name == button) return true;
+    return false;
+}
+
 void Input::bindPadButton(SDL_GameControllerButton padButton, const std::string& button) {
     padBindings_.emplace(int(padButton), button);
 }

@@ -79,6 +79,8 @@ public:
     bool mouseCaptured() const { return mouseCaptured_; }
     void bindKey(SDL_Scancode key, const std::string& button);
     void bindPadButton(SDL_GameControllerButton padButton, const std::string& button);
+    // Whether a key or a pad button feeds the named button.
+    bool isBound(std::string_view button) const;
     // Axis units per pixel of mouse motion.
     float mouseSensitivity = 0.1f;
     // Stick deflections below this fraction read as 0; above it the range is rescaled to 0..1.

@@ -1,7 +1,8 @@
 #include "platform/scene/BuildList.h"
 
-#include <filesystem>
+#include <optional>
 
+#include "platform/scene/ContentRoots.h"
 #include "platform/scene/IssueSink.h"
 #include "platform/scene/JsonDocument.h"
 
@@ -57,10 +58,17 @@ bool BuildList::parse(std::string_view text, const std::string& file, std::vecto
                        "a scene named '" + sceneNameOf(path) + "' is already in the build; names must be unique");
             continue;
         }
-        std::error_code ec;
-        if (!contentRoot.empty() && !std::filesystem::is_regular_file(std::filesystem::path(contentRoot) / path, ec)) {
-            sink.error(doc.lineOf(s), field, "scene file '" + path + "' does not exist");
-            continue;
+        if (!contentRoot.empty()) {
+            std::string problem;
+            const std::optional<ResolvedPath> at = ContentRoots(contentRoot).resolve(path, problem);
+            if (!at) {
+                sink.error(doc.lineOf(s), field, problem + "; the scene is left out of the build");
+                continue;
+            }
+            if (!at->exists) {
+                sink.error(doc.lineOf(s), field, "scene file '" + path + "' does not exist");
+                continue;
+            }
         }
         paths_.push_back(path);
     }

@@ -28,10 +28,30 @@ std::optional<ResolvedPath> ContentRoots::resolve(std::string_view written, std:
     std::error_code ec;
     if (!package_.empty()) {
         const fs::path inPackage = fs::path(package_) / normal;
-        if (fs::is_regular_file(inPackage, ec)) return ResolvedPath{inPackage.string(), packageName_ + ":" + rel, packageName_, true};
+        if (fs::is_regular_file(inPackage, ec)) {
+            if (!staysInside(package_, inPackage)) {
+                problem = "path '" + std::string(written) + "' leaves the package folder through a symbolic link";
+                return std::nullopt;
+            }
+            return ResolvedPath{inPackage.string(), packageName_ + ":" + rel, packageName_, true};
+        }
     }
     const fs::path inGame = fs::path(game_) / normal;
+    if (fs::exists(fs::symlink_status(inGame, ec)) && !staysInside(game_, inGame)) {
+        problem = "path '" + std::string(written) + "' leaves the content folder through a symbolic link";
+        return std::nullopt;
+    }
     return ResolvedPath{inGame.string(), rel, {}, fs::is_regular_file(inGame, ec)};
+}
+
+bool ContentRoots::staysInside(const std::string& folder, const fs::path& file) {
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::path(folder), ec);
+    if (ec) return false;
+    const fs::path target = fs::weakly_canonical(file, ec);
+    if (ec) return false;
+    const fs::path rel = target.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
 }
 
 std::optional<std::string> ContentRoots::locate(const std::string& explicitRoot, const std::string& executable) {

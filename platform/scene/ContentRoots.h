@@ -1,8 +1,10 @@
 #pragma once
 // Where the paths written in scene data (templates, assets) point: inside a content package's
 // folder first when the scene came from one, else inside the game's content folder. A path
-// that is absolute or climbs out of its folder is refused, so data cannot reach other files.
+// that is absolute or climbs out of its folder, by its dots or through a symbolic link, is
+// refused, so data cannot reach other files.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,9 @@ public:
     static std::optional<std::string> locate(const std::string& explicitRoot, const std::string& executable);
 
 private:
+    // Whether `file`, every link followed, is still under `folder` (itself possibly a link).
+    static bool staysInside(const std::string& folder, const std::filesystem::path& file);
+
     std::string game_;
     std::string package_;
     std::string packageName_;

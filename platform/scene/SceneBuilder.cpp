@@ -234,8 +234,10 @@ BuiltScene SceneBuilder::build(const ParsedScene& parsed, Scene* scene, std::uin
         std::vector<Ref<GameObject>> roots;
         roots.reserve(d.roots.size());
         for (std::size_t r : d.roots) roots.emplace_back(d.objects[r].active ? p.objects[r] : nullptr);
-        for (const Ref<GameObject>& r : roots)
+        for (const Ref<GameObject>& r : roots) {
+            if (!scene->isLoaded) break;  // abandoned by a hook of an earlier root
             if (GameObject* g = r.get()) g->setActive(true);
+        }
     }
     return {scene, &d, std::move(p.objects)};
 }

@@ -28,6 +28,7 @@ struct SceneManager::Operation {
     std::string package;
     int buildIndex = -1;
     std::uint32_t origin = 0;
+    std::uint32_t sceneId = 0;  // an abandoned scene's unload: that scene, loaded or not
 };
 
 namespace {
@@ -93,18 +94,26 @@ bool SceneManager::loadScene(int buildIndex, LoadMode mode) {
         return false;
     }
     const std::string& rel = build_.pathAt(buildIndex);
+    return loadNow(contentRoot() + "/" + rel, rel, build_.nameAt(buildIndex), buildIndex, mode);
+}
+
+bool SceneManager::loadSceneFileNow(const std::string& path, const std::string& shownAs, LoadMode mode) {
+    return loadNow(path, shownAs, BuildList::sceneNameOf(path), -1, mode);
+}
+
+bool SceneManager::loadNow(const std::string& file, const std::string& shownAs, const std::string& name,
+                           int buildIndex, LoadMode mode) {
     const SceneReader reader(settings_, ContentRoots(contentRoot()), world_.service<Templates>().loadedKeys());
     auto op = std::make_unique<Operation>();
-    op->parsed = reader.readFile(contentRoot() + "/" + rel, rel);
+    op->parsed = reader.readFile(file, shownAs);
     logIssues(op->parsed->issues);
     if (!op->parsed->ok()) {
-        logError("scene manager: scene '", build_.nameAt(buildIndex), "' (", rel,
-                 ") is not loaded: its data has errors (listed above)");
+        logError("scene manager: scene '", name, "' (", shownAs, ") is not loaded: its data has errors (listed above)");
         return false;
     }
     op->mode = mode;
-    op->name = build_.nameAt(buildIndex);
-    op->path = rel;
+    op->name = name;
+    op->path = shownAs;
     op->buildIndex = buildIndex;
     queue_.push_back(std::move(op));
     return true;
@@ -191,6 +200,21 @@ bool SceneManager::unloadScene(std::string_view name) {
     return true;
 }
 
+void SceneManager::abandonScene(Scene* scene) {
+    if (!scene || scene->hidden || scene == world_.persistentScene()) return;
+    scene->isLoaded = false;
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* g : world_.objects())
+        if (g->scene() == scene && !g->parentObject()) roots.emplace_back(g);
+    for (const Ref<GameObject>& g : roots)
+        if (g) g->setActive(false);
+    auto op = std::make_unique<Operation>();
+    op->kind = Operation::Kind::Unload;
+    op->name = scene->name;
+    op->sceneId = scene->id;
+    queue_.push_back(std::move(op));
+}
+
 void SceneManager::unloadPackage(const std::string& packageName) {
     auto op = std::make_unique<Operation>();
     op->kind = Operation::Kind::UnloadPackage;
@@ -256,7 +280,7 @@ void SceneManager::apply(Operation& op) {
     switch (op.kind) {
         case Operation::Kind::Load: applyLoad(op); break;
         case Operation::Kind::Unload:
-            if (Scene* s = loadedScene(op.name)) world_.unloadScene(s);
+            if (Scene* s = op.sceneId ? sceneWithId(op.sceneId) : loadedScene(op.name)) world_.unloadScene(s);
             keepActiveSceneValid();
             break;
         case Operation::Kind::UnloadPackage: applyUnloadPackage(op.package); break;
@@ -301,6 +325,12 @@ void SceneManager::applyUnloadPackage(const std::string& packageName) {
     }
     if (it != packages_.end()) packages_.erase(it);
     keepActiveSceneValid();
+}
+
+Scene* SceneManager::sceneWithId(std::uint32_t id) const {
+    for (const auto& s : world_.scenes())
+        if (s->id == id) return s.get();
+    return nullptr;
 }
 
 void SceneManager::keepActiveSceneValid() {

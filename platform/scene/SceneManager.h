@@ -56,8 +56,18 @@ public:
     std::shared_ptr<AsyncSceneLoad> loadSceneFile(const std::string& path, LoadMode mode,
                                                   const std::string& packageName = {}, std::uint32_t origin = 0);
 
+    // A scene file outside the build order (`shownAs` names it in messages), parsed at once like
+    // loadScene: false (logged) when its data has errors; its objects are made at the next frame
+    // start.
+    bool loadSceneFileNow(const std::string& path, const std::string& shownAs, LoadMode mode);
+
     // Unloads at the start of the next frame; false (logged) when no such scene is loaded.
     bool unloadScene(std::string_view name);
+    // Gives up a scene, typically while it is being built, from one of its objects' awake (the
+    // level found it cannot run): every root goes off (the later ones are never switched on, so
+    // nothing of it starts or updates), it no longer counts as loaded, and it is unloaded at the
+    // start of the next frame.
+    void abandonScene(Scene* scene);
     // At the start of the next frame: unloads the package's scenes and templates and destroys
     // every other object made from it (copies of its templates keep its origin).
     void unloadPackage(const std::string& packageName);
@@ -86,11 +96,14 @@ private:
                                                LoadMode mode, const std::string& packageName, std::uint32_t origin,
                                                ContentRoots roots);
     std::shared_ptr<AsyncSceneLoad> failedLoad(const std::string& name) const;
+    bool loadNow(const std::string& file, const std::string& shownAs, const std::string& name, int buildIndex,
+                 LoadMode mode);
     bool ready(Operation& op, bool blocked);
     void apply(Operation& op);
     void applyLoad(Operation& op);
     void applyUnloadPackage(const std::string& packageName);
     void keepActiveSceneValid();
+    Scene* sceneWithId(std::uint32_t id) const;
 
     World& world_;
     BuildList build_;

@@ -26,10 +26,10 @@ SceneReader::SceneReader(std::shared_ptr<const ProjectSettings> settings, Conten
 
 ParsedScene SceneReader::readFile(const std::string& path, const std::string& file, const Progress& progress) const {
     std::string text;
-    if (!readTextFile(path, text)) {
+    if (const TextFileStatus read = readTextFile(path, text, kMaxSceneFileBytes); read != TextFileStatus::Read) {
         ParsedScene out;
         out.scene.file = file;
-        addError(out, file, "cannot read the scene file '" + path + "'");
+        addError(out, file, describeTextFileProblem(read, "the scene file", path, kMaxSceneFileBytes));
         return out;
     }
     if (progress) progress(0.1f);
@@ -64,8 +64,8 @@ void SceneReader::readTemplates(std::vector<TemplateUse> queue, ParsedScene& out
         const TemplateUse use = queue[next];
         if (!seen.insert(use.key).second) continue;
         std::string text;
-        if (!readTextFile(use.file, text)) {
-            addError(out, use.key, "cannot read the template file '" + use.file + "'");
+        if (const TextFileStatus read = readTextFile(use.file, text, kMaxSceneFileBytes); read != TextFileStatus::Read) {
+            addError(out, use.key, describeTextFileProblem(read, "the template file", use.file, kMaxSceneFileBytes));
             continue;
         }
         // The game's own templates resolve their paths in the game's folder, never a package's.

@@ -24,6 +24,28 @@ std::map<int, Validator::Check>& checks() {
     return c;
 }
 
+struct FolderCheck {
+    std::string folder;
+    Validator::FileCheck check;
+};
+
+std::map<int, FolderCheck>& folderChecks() {
+    static std::map<int, FolderCheck> c;
+    return c;
+}
+
+int nextCheckId() {
+    static int next = 0;
+    return ++next;
+}
+
+// The folder check that owns a file the report names `display`, if any.
+const FolderCheck* folderCheckOf(const std::string& display) {
+    for (const auto& [id, c] : folderChecks())
+        if (display.rfind(c.folder + "/", 0) == 0) return &c;
+    return nullptr;
+}
+
 struct Target {
     std::string file;     // on disk
     std::string display;  // as the report names it: inside the root when it is there
@@ -104,12 +126,21 @@ void validateScene(const Target& t, const std::string& root, bool isTemplate, Va
 }  // namespace
 
 int Validator::addCheck(Check check) {
-    static int next = 0;
-    checks().emplace(++next, std::move(check));
-    return next;
+    const int id = nextCheckId();
+    checks().emplace(id, std::move(check));
+    return id;
 }
 
-void Validator::removeCheck(int id) { checks().erase(id); }
+int Validator::addFolderCheck(std::string folder, FileCheck check) {
+    const int id = nextCheckId();
+    folderChecks().emplace(id, FolderCheck{std::move(folder), std::move(check)});
+    return id;
+}
+
+void Validator::removeCheck(int id) {
+    checks().erase(id);
+    folderChecks().erase(id);
+}
 
 ValidationReport Validator::validate(const std::string& root, const std::vector<std::string>& paths) {
     ValidationReport r;
@@ -125,6 +156,7 @@ ValidationReport Validator::validate(const std::string& root, const std::vector<
             targets.push_back({(base / "project.json").string(), "project.json"});
         addJsonFiles(base / "scenes", base, targets);
         addJsonFiles(base / "prefabs", base, targets);
+        for (const auto& [id, c] : folderChecks()) addJsonFiles(base / c.folder, base, targets);
     }
     for (const std::string& p : paths) {
         fs::path file(p);
@@ -137,7 +169,11 @@ ValidationReport Validator::validate(const std::string& root, const std::vector<
         ++r.files;
         const std::string name = fs::path(t.file).filename().string();
         try {
-            if (name == "build.json") validateBuildList(t, root, r);
+            if (const FolderCheck* c = folderCheckOf(t.display)) {
+                std::vector<SceneIssue> found;
+                c->check(t.file, t.display, found);
+                report(r, found);
+            } else if (name == "build.json") validateBuildList(t, root, r);
             else if (name == "project.json") validateSettings(t, r);
             else validateScene(t, root, t.display.rfind("prefabs/", 0) == 0, r);
         } catch (const std::exception& e) {

@@ -31,13 +31,18 @@ struct ValidatedScene {
 class Validator {
 public:
     using Check = std::function<void(const ValidatedScene&, std::vector<SceneIssue>&)>;
+    // A file of a service's own kind: `file` on disk, `display` as the report names it.
+    using FileCheck = std::function<void(const std::string& file, const std::string& display, std::vector<SceneIssue>&)>;
 
     // Returns an id for removeCheck.
     static int addCheck(Check check);
+    // The .json files under `folder` (of the content root) are handed to `check` instead of
+    // being read as scenes. Returns an id for removeCheck.
+    static int addFolderCheck(std::string folder, FileCheck check);
     static void removeCheck(int id);
 
     // `paths`: files or folders (as given, or inside `root`); empty means build.json,
-    // project.json and every .json under scenes/ and prefabs/.
+    // project.json and every .json under scenes/, prefabs/ and the folders of the folder checks.
     static ValidationReport validate(const std::string& root, const std::vector<std::string>& paths);
 };
 

@@ -22,6 +22,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputButton.h"
 #include "platform/packages/character/PlayerMover.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiQuery.h"
@@ -230,6 +231,21 @@ TEST_F(AutoplayDriverTest, APressHoldsItsButtonForTheWholeHoldPastTheTimeout) {
     ASSERT_EQ(driver.status(), Status::Passed) << driver.resultLine();
     world.tick(kFrame);
     EXPECT_FALSE(input.getButton("Fire"));
+}
+
+// A press names a button a key, a pad button or an on-screen control of the loaded scenes
+// stands for; any other name (a typo) fails the route instead of pressing nothing.
+TEST_F(AutoplayDriverTest, APressOfAButtonNothingDeclaresFailsTheRoute) {
+    platform::GameObject* torch = world.createObject("Torch Button");
+    torch->addComponent<platform::InputButton>()->buttonName = "Torch";
+    torch->setActive(false);
+    AutoplayDriver& driver =
+        play(R"([ { "press": "Reload" }, { "press": "Torch" }, { "press": "Relaod" }, { "wait": 1 } ])");
+    runFor(driver, 1);
+    ASSERT_EQ(driver.status(), Status::Failed);
+    EXPECT_EQ(driver.failedStep(), 3) << driver.failure();
+    EXPECT_NE(driver.failure().find("no button 'Relaod'"), std::string::npos) << driver.failure();
+    EXPECT_FALSE(world.service<platform::Input>().getButton("Relaod"));
 }
 
 // A paused game (time scale 0, as behind the game's panels) does not hold the route's clock, and

@@ -4,6 +4,19 @@ import json
 import os
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+# Where the generated files go: the content folder unless make_scenes.py is told otherwise.
+_output = [CONTENT]
+
+
+def set_output(folder):
+    _output[0] = folder
+
+
+def output(*parts):
+    """A path under the output folder; its folder is made if missing."""
+    path = os.path.join(_output[0], *parts)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    return path
 CLICK = "audio/click.wav"
 LOCKED = "audio/locked.wav"
 FLAGS = {"en": "English", "ch": "Chinese", "jb": "Japanese", "Fr": "French", "Ger": "German",
@@ -122,7 +135,7 @@ class Scene:
         return oid
 
     def write(self):
-        path = os.path.join(CONTENT, "scenes", self.name + ".json")
+        path = output("scenes", self.name + ".json")
         lines = ['{ "format": 1,', '  "objects": [']
         for i, o in enumerate(self.objects):
             head = {k: v for k, v in o.items() if k != "components"}

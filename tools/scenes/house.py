@@ -9,10 +9,9 @@ content scene holds only what is seen: lamps, fog and decoration without collide
 
 import json
 import math
-import os
 
 from scenes import inventory
-from scenes.base import CONTENT, WHITE, Scene, call, comp
+from scenes.base import WHITE, Scene, call, comp, output
 
 FLOOR = "#2b2a28"
 WALL = "#4a4640"
@@ -379,13 +378,11 @@ def house_content():
 
 
 def write_routes():
-    folder = os.path.join(CONTENT, "routes")
-    os.makedirs(folder, exist_ok=True)
     for name, steps in (("Level2", clear_route()), ("Level2-caught", caught_route()),
                         ("Level2-fight", fight_route())):
         # One step a line, so a route reads like the walk it is.
         lines = ",\n".join("    " + json.dumps(step, ensure_ascii=False) for step in steps)
-        with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as f:
+        with open(output("routes", name + ".json"), "w", encoding="utf-8") as f:
             f.write('{ "name": "%s", "start": "menu",\n  "steps": [\n%s ] }\n' % (name, lines))
 
 

@@ -3,11 +3,10 @@
 The item icons are drawn here too (content/ui/items/), from the same table as the models, so an
 item looks the same in the level, in its cell and in the pick-up preview."""
 
-import os
 import struct
 import zlib
 
-from scenes.base import BUTTON, CLICK, CONTENT, call, comp
+from scenes.base import BUTTON, CLICK, call, comp, output
 
 # Levels that get the full set of pickups and a few targets near the start; a level that lays out
 # its own pickups leaves this list.
@@ -107,9 +106,7 @@ def write_icon(path, paint):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
     png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", ICON, ICON, 8, 6, 0, 0, 0))
            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-    full = os.path.join(CONTENT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
+    with open(output(path), "wb") as f:
         f.write(png)
 
 

@@ -86,10 +86,18 @@ def main_menu():
                   call(content, "GameObject", "setActive", True)],
                  at=(-660 + 440 * i, 0))
     screen, bar = loading_screen(s, ui)
+    # A level that cannot be loaded says so over the loading screen and offers the way back.
+    failure = s.panel("Load Error Panel", screen, colour="#000000ff")
+    s.label("Load Error Title", failure, "LOADING FAILED", at=(0, 160), size=(1200, 90), font_size=60)
+    failure_text = s.label("Load Error Text", failure, "", at=(0, 20), size=(1500, 120), font_size=30)
+    s.shortcut(s.button("Load Error Menu", failure, "MENU", [call(failure, "GameObject", "setActive", False),
+                                                            call(screen, "GameObject", "setActive", False)],
+                        at=(0, -160)), "Pause")
 
     fields = {"LevelName": "MenuBackdrop", "LevelLocks": locks, "LoadingScreen": screen, "ProgressBar": bar,
               "postProcessVolumes": [volume], "postProcessingBehaviourCam": camera, "AllGameObjects": content,
-              "QualityPanel": chooser, "moreGamesUrl": "https://play.google.com/store/apps/developer?id=Gloam"}
+              "QualityPanel": chooser, "LoadErrorPanel": failure, "LoadErrorText": failure_text,
+              "moreGamesUrl": "https://play.google.com/store/apps/developer?id=Gloam"}
     fields.update(marker_fields)
     fields.update(flags)
     for k, v in fields.items():

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/scene/BuildList.h"
 #include "platform/scene/SceneReader.h"
+#include "platform/scene/TextFile.h"
 #include "tests/platform/scene/SceneTestSupport.h"
 
 namespace {
@@ -92,6 +97,86 @@ TEST_F(BadDataTest, EachProblemIsReportedWithItsPlace) {
         EXPECT_FALSE(p.ok());
         EXPECT_NE(all(p).find(c.expected), std::string::npos) << all(p);
     }
+}
+
+// A content folder of its own in the temporary folder, with a file beside it, outside.
+class EscapeTest : public SceneFixture {
+protected:
+    EscapeTest() {
+        base = std::filesystem::temp_directory_path() / ("gloam-escape-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(base);
+        std::filesystem::create_directories(base / "content" / "prefabs");
+        write(base / "outside.json", blood);
+        write(base / "content" / "prefabs" / "Blood.json", blood);
+        std::filesystem::create_symlink(base / "outside.json", base / "content" / "prefabs" / "Out.json");
+        std::filesystem::create_symlink("Blood.json", base / "content" / "prefabs" / "Alias.json");
+        std::filesystem::create_directory_symlink(base, base / "content" / "up");
+    }
+    ~EscapeTest() override { std::filesystem::remove_all(base); }
+
+    static void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+    ParsedScene read(const std::string& spawn) const {
+        const std::string text = scene(R"({ "id": 1, "name": "A", "components": [ { "type": "Probe", "fields": )"
+                                       R"({ "spawn": ")" + spawn + R"(" } } ] })");
+        return SceneReader(scenes.settingsShared(), ContentRoots((base / "content").string())).readText(text, "s.json");
+    }
+    static std::string all(const ParsedScene& p) {
+        std::string out;
+        for (const SceneIssue& i : p.issues) out += i.text() + "\n";
+        return out;
+    }
+
+    const std::string blood = R"({ "format": 1, "objects": [ { "id": 1, "name": "Blood" } ] })";
+    std::filesystem::path base;
+};
+
+TEST_F(EscapeTest, ALinkOutOfTheContentFolderIsRefusedAndOneInsideIsFollowed) {
+    const struct {
+        const char* spawn;
+        bool ok;
+    } cases[] = {{"prefabs/Blood.json", true}, {"prefabs/Alias.json", true}, {"prefabs/Out.json", false},
+                 {"up/outside.json", false}, {"up/content/prefabs/Blood.json", true}};
+    for (const auto& c : cases) {
+        const ParsedScene p = read(c.spawn);
+        EXPECT_EQ(p.ok(), c.ok) << c.spawn << ": " << all(p);
+        if (c.ok) continue;
+        EXPECT_NE(all(p).find(std::string("path '") + c.spawn + "' leaves the content folder through a symbolic link"),
+                  std::string::npos)
+            << all(p);
+    }
+    std::vector<SceneIssue> issues;
+    BuildList build;
+    std::filesystem::create_directories(base / "content" / "scenes");
+    std::filesystem::create_symlink(base / "outside.json", base / "content" / "scenes" / "Away.json");
+    EXPECT_FALSE(build.parse(R"({ "scenes": ["scenes/Away.json", "../outside.json"] })", "build.json", issues,
+                             (base / "content").string()));
+    ASSERT_EQ(issues.size(), 2u);
+    EXPECT_NE(issues[0].text().find("leaves the content folder through a symbolic link"), std::string::npos);
+    EXPECT_NE(issues[1].text().find("'../outside.json' leaves the content folder"), std::string::npos);
+    EXPECT_EQ(build.count(), 0);
+}
+
+// A scene or template file over the size limit is refused before it is parsed, naming the file.
+TEST_F(EscapeTest, FilesOverTheSizeLimitAreRefused) {
+    const auto huge = base / "content" / "prefabs" / "Huge.json";
+    write(huge, blood);
+    std::filesystem::resize_file(huge, kMaxSceneFileBytes + 1);
+    const ParsedScene p = read("prefabs/Huge.json");
+    EXPECT_FALSE(p.ok());
+    EXPECT_NE(all(p).find("the template file '" + huge.string() + "' is larger than the limit of 16384 KiB"),
+              std::string::npos)
+        << all(p);
+    std::filesystem::resize_file(huge, kMaxSceneFileBytes);
+    std::string text;
+    EXPECT_EQ(readTextFile(huge.string(), text, kMaxSceneFileBytes), TextFileStatus::Read);
+    EXPECT_EQ(text.size(), kMaxSceneFileBytes);
+
+    LogCapture log;
+    std::filesystem::resize_file(huge, kMaxSceneFileBytes + 1);
+    auto load = scenes.loadSceneFile(huge.string(), LoadMode::Single);
+    world.tick(0.02f);
+    EXPECT_TRUE(load->failed());
+    EXPECT_TRUE(log.contains("the scene file '" + huge.string() + "' is larger than the limit", LogLevel::Error));
 }
 
 TEST_F(BadDataTest, AsyncLoadOfABadFileCreatesNothingAndListsEveryError) {

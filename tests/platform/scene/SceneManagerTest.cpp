@@ -30,7 +30,36 @@ public:
     }
 };
 
+// Gives up its own scene from its awake, as a level does whose content cannot be loaded.
+class Abandoner : public Component {
+public:
+    void awake() override {
+        journal().push_back("quitter:awake");
+        world().service<SceneManager>().abandonScene(gameObject()->scene());
+    }
+};
+
+GLOAM_COMPONENT(Abandoner, Component) {}
+
 class SceneManagerTest : public SceneFixture {};
+
+TEST_F(SceneManagerTest, AnAbandonedSceneSwitchesNoMoreRootsOnAndIsGoneAtTheNextFrame) {
+    ASSERT_TRUE(scenes.loadScene("Menu"));
+    world.tick(0.02f);
+    journal().clear();
+    ASSERT_TRUE(scenes.loadSceneFileNow(fixtures() + "/scenes/Abandoned.json", "scenes/Abandoned.json",
+                                        LoadMode::Additive));
+    world.tick(0.02f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"before:awake", "quitter:awake"}))
+        << "'After' never ran, nor did 'Before' start";
+    EXPECT_EQ(scenes.loadedScene("Abandoned"), nullptr) << "no longer counts as loaded";
+    journal().clear();
+    world.tick(0.02f);
+    EXPECT_EQ(findAny(world, "After"), nullptr);
+    EXPECT_EQ(findAny(world, "Before"), nullptr);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"before:onDestroy"}));
+    EXPECT_NE(findAny(world, "Menu Camera"), nullptr) << "the other scenes stay";
+}
 
 TEST_F(SceneManagerTest, BuildOrderQueries) {
     EXPECT_EQ(scenes.sceneCountInBuild(), 3);

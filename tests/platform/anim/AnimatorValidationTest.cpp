@@ -1,0 +1,46 @@
+// `gloam validate` refuses broken animator controllers: each file under animators/, and each
+// controller a scene's Animator names (tests/fixtures/animcheck/).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Validator.h"
+#include "tests/platform/anim/AnimTestSupport.h"
+
+namespace platform {
+namespace {
+
+std::string joined(const ValidationReport& r) {
+    std::string out;
+    for (const std::string& l : r.lines) out += l + "\n";
+    return out;
+}
+
+TEST(AnimatorValidation, EveryControllerFileAndEveryOneAnAnimatorNamesMustParse) {
+    const std::string root = animtest::contentPath("tests/fixtures/animcheck");
+    const ValidationReport r = validateContent(root, {});
+    EXPECT_EQ(r.files, 5) << "build.json, Rig.json and the three controllers";
+    const std::string text = joined(r);
+    for (const char* expected : {
+             "animators/Broken.json: layer 'Base Layer', state 'Walk': field 'length' is missing",
+             "animators/Broken.json: layer 'Base Layer', transition 1 (from 'Idle' to 'Run'): field 'to': no state 'Run'",
+             "animators/Broken.json: layer 'Base Layer', transition 2 (from 'Idle' to 'Walk'), condition 1: field "
+             "'parameter': unknown parameter 'Sped'",
+             "animators/Cut.json: not valid JSON",
+             "scenes/Rig.json:3: object 'Hunter' (id 1): field 'Animator.controller': animator controller "
+             "'animators/Broken.json' is refused, so this animator would play nothing: layer 'Base Layer', state 'Walk': "
+             "field 'length' is missing (and 2 more)",
+         })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("Good.json"), std::string::npos) << text;
+    EXPECT_EQ(text.find("'Door'"), std::string::npos) << text;
+    EXPECT_EQ(text.find("refused ("), std::string::npos) << "the parser's summary is no problem of its own\n" << text;
+
+    EXPECT_TRUE(validateContent(root, {"animators/Good.json"}).clean());
+    EXPECT_EQ(validateContent(root, {"animators/Cut.json"}).lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace platform
