@@ -210,7 +210,8 @@ TEST_F(LevelSettingsTest, TheSliderIsTheLookSensitivityAndActsAtOnce) {
     const float yaw = mover->yaw();
     world.service<Input>().addAxisDelta("Mouse X2", 1.f);
     frames(1);
-    EXPECT_NEAR(mover->yaw() - yaw, 2.f * mover->turnSpeed, 1e-3f) << "twice the first-run sensitivity turns twice as far";
+    EXPECT_NEAR(mover->yaw() - yaw, 2.f * mover->turnSpeed, 1e-3f)
+        << "twice the first-run sensitivity turns twice as far";
 }
 
 }  // namespace
