@@ -75,6 +75,18 @@ def growl(t, noise):
     return 0.6 * envelope(t, 0.15, 0.35) * tremolo * (rough + 0.25 * noise.next())
 
 
+def dry_fire(t, noise):
+    # An empty gun: the hammer's small metallic tick and the spring's softer echo a moment later,
+    # high and dry, nothing like the shot's crack and boom.
+    def tick(at, level):
+        if t < at:
+            return 0.0
+        u = t - at
+        ring = math.sin(2 * math.pi * 3200 * u) + 0.5 * math.sin(2 * math.pi * 5100 * u)
+        return level * envelope(u, 0.0005, 0.006) * (0.7 * ring + 0.3 * noise.next())
+    return tick(0.0, 0.7) + tick(0.035, 0.35)
+
+
 CLIPS = [
     ("laugh.wav", 0.8, laugh),
     ("step.wav", 0.15, step),
@@ -82,6 +94,7 @@ CLIPS = [
     ("shot.wav", 0.5, shot),
     ("door.wav", 0.9, door),
     ("growl.wav", 0.9, growl),
+    ("dry_fire.wav", 0.1, dry_fire),
 ]
 
 

@@ -1,5 +1,8 @@
 #include "platform/input/ButtonShortcut.h"
 
+#include <limits>
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Registration.h"
 #include "platform/core/Transform.h"
@@ -13,12 +16,32 @@
 
 namespace platform {
 
-GLOAM_COMPONENT(ButtonShortcut, Component) { t.field("buttonName", &ButtonShortcut::buttonName); }
+GLOAM_COMPONENT(ButtonShortcut, Component) {
+    t.field("buttonName", &ButtonShortcut::buttonName);
+    t.field("priority", &ButtonShortcut::priority);
+}
 
 void ButtonShortcut::update() {
-    if (buttonName.empty() || !world().service<Input>().getButtonDown(buttonName)) return;
-    Button* button = gameObject()->getComponent<Button>();
-    if (button && reachable()) button->press();
+    const auto frame = world().time().frameCount();
+    if (buttonName.empty() || decidedFrame_ == frame || !world().service<Input>().getButtonDown(buttonName)) return;
+    // Every shortcut of the name is decided at once, on the interface as it stands before any
+    // press, so a button that a press shows or hides this frame neither joins in nor drops out.
+    std::vector<Button*> winners;
+    int best = std::numeric_limits<int>::min();
+    for (ButtonShortcut* other : world().findObjectsOfType<ButtonShortcut>()) {
+        if (other->buttonName != buttonName || !other->isActiveAndEnabled()) continue;
+        other->decidedFrame_ = frame;
+        if (!other->pressable() || other->priority < best) continue;
+        if (other->priority > best) winners.clear();
+        best = other->priority;
+        winners.push_back(other->gameObject()->getComponent<Button>());
+    }
+    for (Button* button : winners) button->press();
+}
+
+bool ButtonShortcut::pressable() const {
+    const Button* button = gameObject()->getComponent<Button>();
+    return button && button->isInteractable() && reachable();
 }
 
 // What a click at the button's centre would reach: the button's own object or one of its parts.

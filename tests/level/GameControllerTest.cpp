@@ -64,9 +64,9 @@ TEST_F(GameControllerTest, BringsTheLevelUp) {
     EXPECT_EQ(levelProbe->renderCount(), 1);
 
     // A later start leaves the slider's stored value alone.
-    component<Slider>("Sensitivity Slider")->setValue(0.7f);
+    component<Slider>("Sensitivity Slider")->setValue(0.08f);
     open(2);
-    EXPECT_FLOAT_EQ(component<Slider>("Sensitivity Slider")->value(), 0.7f);
+    EXPECT_FLOAT_EQ(component<Slider>("Sensitivity Slider")->value(), 0.08f);
 }
 
 TEST_F(GameControllerTest, PauseFreezesTimeAndHidesTheHudAndResumeHonoursTheSoundSetting) {

@@ -1,13 +1,18 @@
 // The level's settings panel and the stored settings a level applies when it starts: presets
-// with their far planes and marked objects, the toggles, sound and frame rate.
+// with their far planes and marked objects, the toggles, sound and frame rate, and the look
+// sensitivity slider.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/input/Input.h"
+#include "platform/packages/character/PlayerMover.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PostProcessLayer.h"
 #include "platform/render/PostProcessVolume.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "tests/level/LevelTestWorld.h"
 
 namespace {
@@ -203,6 +208,31 @@ TEST_F(LevelSettingsTest, SoundButtonsAndThePostProcessingSwitch) {
     EXPECT_TRUE(layer->enabled());
     press("Post Processing");
     EXPECT_FALSE(layer->enabled());
+}
+
+// The slider is labelled as what it is, starts the view at the stored sensitivity and changes how
+// far one unit of look turns it from the next frame on.
+TEST_F(LevelSettingsTest, TheSliderIsTheLookSensitivityAndActsAtOnce) {
+    store().setInt("firstTime", 1);
+    store().setFloat("SliderValue", 0.02f);
+    open(2);
+    auto* mover = component<PlayerMover>("Player");
+    ASSERT_NE(mover, nullptr);
+    EXPECT_FLOAT_EQ(mover->lookSensitivity, 0.02f);
+
+    openSettings();
+    EXPECT_TRUE(shown("Sensitivity Label"));
+    EXPECT_EQ(component<Text>("Sensitivity Label")->text, "LOOK SENSITIVITY");
+    component<Slider>("Sensitivity Slider")->setValue(0.1f);
+    EXPECT_FLOAT_EQ(store().getFloat("SliderValue"), 0.1f);
+    press("Settings Close");
+    press("Pause Resume");
+    frames(1);
+    const float yaw = mover->yaw();
+    world.service<Input>().addAxisDelta("Mouse X2", 1.f);
+    frames(1);
+    EXPECT_NEAR(mover->yaw() - yaw, 2.f * mover->turnSpeed, 1e-3f)
+        << "twice the first-run sensitivity turns twice as far";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The house drawn at 1280x720 offscreen on Mesa's software rasterizer, through the window runner
-// the executable uses: the old woman in the hall ahead of the player, and a locked door's message
-// on the HUD. Both are checked for what they show (her figure, the message's glyphs), not for
-// exact pixels. Write the pictures docs/screenshots/house_hunter.png and
-// docs/screenshots/locked_door.png with:
+// the executable uses: the old woman in the hall ahead of the player, a locked door's message
+// on the HUD, and the handgun's ammunition counter and hit marker. Each is checked for what it
+// shows (her figure, the glyphs), not for exact pixels. Write the pictures
+// docs/screenshots/house_hunter.png, locked_door.png and hud_ammo.png with:
 //   GLOAM_UPDATE_RENDER_REFERENCE=1 build/<dir>/tests/world/house_screenshot_tests
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/packages/character/AmmoStore.h"
 #include "platform/render/gl/RgbaImage.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -102,6 +103,38 @@ TEST_F(HouseScreenshotTest, ALockedDoorSaysSo) {
     component<Text>("Door Message")->setEnabled(true);
     if (updatingReferences()) {
         EXPECT_TRUE(writePng(sourcePath("docs/screenshots/locked_door.png"), image));
+    }
+}
+
+// The handgun picked up from the starter kit, rounds in store, the gun drawn and a shot on a
+// board: the counter under the weapon's picture is drawn, beside the hit marker's flash.
+TEST_F(HouseScreenshotTest, TheGunInHandShowsItsRounds) {
+    frames(25);  // the pickups' zones find the pickup a second after start
+    standAt(object("Handgun Pickup")->transform()->position() + glm::vec3(0.f, 0.1f, 0.f), 0.f);
+    ASSERT_TRUE(ui.tap("Pick Handgun Button"));
+    frames(1);
+    ASSERT_TRUE(ui.tap("Preview Close"));
+    component<AmmoStore>("Player")->add("Handgun", 24);  // as the ammunition used from the inventory would
+    frames(15);  // the bare hands the level starts with take until 1.5 s to be ready for a change
+    ASSERT_TRUE(ui.tap("Weapon Button"));
+    ASSERT_TRUE(ui.tap("Camera Button"));  // through the eyes, the gun in view
+    frames(25);
+    standAt({-4.5f, 0.1f, -12.f}, -90.f);  // facing the first board from 3.5 m
+    Input& input = world.service<Input>();
+    input.pressButton("Fire");
+    frames(1);
+    input.releaseButton("Fire");
+    frames(1);
+    ASSERT_EQ(component<Text>("Ammo Counter")->text, "11 / 24");
+    ASSERT_TRUE(shown("Hit Marker"));
+    const RgbaImage image = shot();
+    const UiRect digits = pixelRect("Ammo Counter");
+    EXPECT_GT(regionStats(image, digits).ink, 0.01) << "no glyphs where the counter is";
+    component<Text>("Ammo Counter")->setEnabled(false);
+    EXPECT_LT(regionStats(redraw(), digits).ink, 0.005) << "the ink is the counter's";
+    component<Text>("Ammo Counter")->setEnabled(true);
+    if (updatingReferences()) {
+        EXPECT_TRUE(writePng(sourcePath("docs/screenshots/hud_ammo.png"), image));
     }
 }
 

@@ -3,7 +3,9 @@
 // length past the two capsules, and land a blow that ends the run against the controller's 1000
 // health; the player's shots have to reach her brain through her collider; and the USE button
 // has to reach a tappable object through the zone the player stands in, and only there; and
-// walking into the hall chair has to count as touching it, though the controller never meets it.
+// walking into the hall chair has to count as touching it, though the controller never meets it;
+// the keyboard's E and the pad's Y have to reach the PICK and DOOR buttons the HUD shows; and
+// the HUD's counter and hit marker have to hear of the gun in hand.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +13,14 @@
 
 #include "ai/antagonists/GrannyAi.h"
 #include "level/UI_Manager.h"
+#include "world/vSimpleDoor.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/packages/character/AmmoStore.h"
 #include "platform/packages/character/DamageReceiver.h"
 #include "platform/packages/character/PlayerCharacter.h"
+#include "platform/ui/Text.h"
 #include "tests/frontend/GameTestWorld.h"
 
 namespace {
@@ -105,6 +110,105 @@ TEST_F(HouseTest, TheUseButtonFlipsTheHallLightOnlyAtTheSwitch) {
     ASSERT_TRUE(ui.tap("Interact Button"));
     frames(1);
     EXPECT_TRUE(lamp->activeSelf()) << "away from the switch USE reaches nothing";
+}
+
+// E on the keyboard and Y on a pad press the PICK or DOOR button on show, and nothing while
+// neither is.
+TEST_F(HouseTest, EAndThePadsYPressTheShownPickOrDoorButton) {
+    auto press = [&](SDL_Event down, SDL_Event up) {
+        Input& input = world.service<Input>();
+        input.handleEvent(down);
+        frames(1);
+        input.handleEvent(up);
+        frames(2);
+    };
+    auto key = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = SDL_SCANCODE_E;
+        return e;
+    };
+    auto pad = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+        return e;
+    };
+    auto* frontDoor = component<gloam::vSimpleDoor>("Front Door");
+    const Ref<GameObject> handgun(object("Handgun Pickup"));
+    ASSERT_NE(frontDoor, nullptr);
+    ASSERT_NE(handgun, nullptr);
+    runUntil([] { return false; }, 1.2f);  // the zones find the pickup a second after start
+    pastThePorch();
+
+    player->transform()->setPosition({-4.5f, 0.1f, -12.f});  // beside the starter kit, out of every reach
+    frames(5);
+    press(key(SDL_KEYDOWN), key(SDL_KEYUP));
+    press(pad(SDL_CONTROLLERBUTTONDOWN), pad(SDL_CONTROLLERBUTTONUP));
+    EXPECT_TRUE(handgun);
+    EXPECT_FALSE(frontDoor->isOpen || frontDoor->isInTransition);
+
+    player->transform()->setPosition(handgun->transform()->position() + glm::vec3(0.f, 0.1f, 0.f));
+    frames(5);
+    ASSERT_TRUE(shown("Pick Handgun Button"));
+    press(key(SDL_KEYDOWN), key(SDL_KEYUP));
+    EXPECT_FALSE(handgun) << "E picked the handgun up";
+    ASSERT_TRUE(shown("Pickup Preview"));
+    ASSERT_TRUE(ui.tap("Preview Close"));
+    frames(1);
+
+    player->transform()->setPosition({0.f, 0.1f, -6.8f});  // in the front door's volume
+    frames(5);
+    ASSERT_TRUE(shown("Door Button"));
+    press(pad(SDL_CONTROLLERBUTTONDOWN), pad(SDL_CONTROLLERBUTTONUP));
+    EXPECT_TRUE(frontDoor->isOpen || frontDoor->isInTransition) << "Y opened the door";
+}
+
+// The handgun picked up and drawn: the HUD's counter follows a shot and a reload, the shot on a
+// board flashes the hit marker, and bare hands leave the counter blank.
+TEST_F(HouseTest, TheGunInHandCountsItsRoundsAndMarksAHit) {
+    Text* counter = component<Text>("Ammo Counter");
+    ASSERT_NE(counter, nullptr);
+    runUntil([] { return false; }, 1.2f);  // the zones find the pickup a second after start
+    pastThePorch();
+    player->transform()->setPosition(object("Handgun Pickup")->transform()->position() + glm::vec3(0.f, 0.1f, 0.f));
+    frames(5);
+    ASSERT_TRUE(ui.tap("Pick Handgun Button"));
+    frames(1);
+    ASSERT_TRUE(ui.tap("Preview Close"));
+    component<AmmoStore>("Player")->add("Handgun", 24);  // as the ammunition used from the inventory would
+    frames(15);  // the bare hands the level starts with take until 1.5 s to be ready for a change
+    EXPECT_EQ(counter->text, "") << "nothing in hand yet";
+    ASSERT_TRUE(ui.tap("Weapon Button"));
+    frames(30);  // the equip takes half a second
+    EXPECT_EQ(counter->text, "12 / 24");
+
+    // Facing the first board from 3.5 m.
+    player->transform()->setPosition({-4.5f, 0.1f, -12.f});
+    Input& input = world.service<Input>();
+    input.addAxisDelta("Mouse X2", -45.f);  // a quarter turn left at two degrees per unit
+    frames(5);
+    input.pressButton("Fire");
+    frames(1);
+    input.releaseButton("Fire");
+    frames(1);
+    EXPECT_EQ(counter->text, "11 / 24");
+    EXPECT_TRUE(shown("Hit Marker")) << "the shot on the board is marked";
+    frames(10);
+    EXPECT_FALSE(shown("Hit Marker"));
+
+    input.pressButton("Reload");
+    frames(1);
+    input.releaseButton("Reload");
+    frames(80);  // the handgun reloads in 1.5 s
+    EXPECT_EQ(counter->text, "12 / 23");
+
+    // Past the rocket launcher to bare hands.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(ui.tap("Weapon Button"));
+        frames(30);
+    }
+    EXPECT_EQ(counter->text, "");
 }
 
 // Walking into the hall chair raises its objective's message.

@@ -77,9 +77,13 @@ class Scene:
     def component(self, oid, component):
         self.objects[oid - 1]["components"].append(component)
 
-    def shortcut(self, oid, button_name):
-        """Lets a key or pad button (a named input button) click this button, where a click could reach it."""
-        self.component(oid, comp("ButtonShortcut", buttonName=button_name))
+    def shortcut(self, oid, button_name, priority=0):
+        """Lets a key or pad button (a named input button) click this button, where a click could reach it; of
+        several reachable buttons with one name, only those of the highest priority are clicked."""
+        fields = {"buttonName": button_name}
+        if priority:
+            fields["priority"] = priority
+        self.component(oid, comp("ButtonShortcut", **fields))
         return oid
 
     def field(self, oid, type_name, name, value):
@@ -123,12 +127,12 @@ class Scene:
         """A check mark at the right end of a button: shown while its choice is on."""
         return self.image(name, button, at=(130, 0), size=(40, 40), active=active)
 
-    def slider(self, name, parent, at, size=(600, 40), active=True, calls=None):
+    def slider(self, name, parent, at, size=(600, 40), active=True, calls=None, **fields):
         oid = self.add(name, parent, [self.rect(at, size), comp("Image", color=BUTTON)], active=active)
         fill = self.add(name + " Fill", oid, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1],
                                                    sizeDelta=[0, 0]),
                                               comp("Image", color=MARKER)])
-        fields = {"fillRect": fill}
+        fields["fillRect"] = fill
         if calls:
             fields["onValueChanged"] = calls
         self.component(oid, comp("Slider", **fields))

@@ -332,7 +332,9 @@ def item(s, refs, kind, position, name=None, door=None):
     s.add(title + " Model", oid, position=[0, size[1] / 2, 0], scale=size,
           components=[comp("MeshRenderer", mesh="Box", material={"color": colour})])
 
-    button = s.button("Pick " + title + " Button", hud, "PICK", [], at=PICK_AT, size=(200, 90), active=False)
+    # E (or the pad's Y) clicks it before a door's button or USE.
+    button = s.shortcut(s.button("Pick " + title + " Button", hud, "PICK", [], at=PICK_AT, size=(200, 90),
+                                 active=False), "Interact", priority=2)
     zone = s.add(title + " Zone", oid, position=[0, 0.8, 0],
                  components=[comp("BoxCollider", isTrigger=True, size=[1.6, 2, 1.6]),
                              comp("Objectivetrigger", pickItem=pickup,

@@ -43,7 +43,7 @@ def level(n):
     fps = rig["fps"]
 
     aim = s.canvas("Aim Canvas", sort=1, active=False)
-    s.image("Crosshair", aim, size=(12, 12), colour=WHITE)
+    crosshair = s.image("Crosshair", aim, size=(12, 12), colour=WHITE)
 
     hud = s.canvas("HUD Canvas", active=False)
     # Looking: a drag on the right half that misses the controls drawn over it (added after it).
@@ -71,8 +71,9 @@ def level(n):
         s.component(control, {"type": "DragUi", "enabled": False, "fields": {"Stick": control}})
     # Shown by a door only while the player stands at it, so neither the pause menu nor the
     # layout editor shows or hides it.
-    s.button("Door Button", hud, "DOOR", [call(gc, "gamecontroller", "OpenDoor")], at=(540, -200), size=(160, 90),
-             active=False)
+    # E (or the pad's Y) clicks it too, before USE and after a PICK button.
+    s.shortcut(s.button("Door Button", hud, "DOOR", [call(gc, "gamecontroller", "OpenDoor")], at=(540, -200),
+                        size=(160, 90), active=False), "Interact", priority=1)
     health = s.image("Health Bar", hud, at=(-640, 460), size=(500, 30), colour="#8a1a1a", type="Filled",
                      fillMethod="Horizontal")
     timer = s.label("Timer", hud, "time 00:00", at=(0, 470), size=(400, 60), font_size=34)
@@ -98,8 +99,11 @@ def level(n):
             s.shortcut(b, "Pause")
 
     marker_fields = settings_widgets(s, settings, gc, "gamecontroller", 4, "PotatoMobile")
-    slider = s.slider("Sensitivity Slider", settings, at=(440, -120), size=(400, 40),
-                      calls=[call(gc, "gamecontroller", "SliderButton")])
+    # The look sensitivity: the view turns at its normal speed at the first-run value 0.05, from a
+    # fifth of it to twice it along the slider, from the next frame on.
+    look = dict(call(rig["player"], "PlayerMover", "SetLookSensitivity"), argument="passed")
+    slider = s.slider("Sensitivity Slider", settings, at=(440, -120), size=(400, 40), minValue=0.01, maxValue=0.1,
+                      value=0.05, calls=[call(gc, "gamecontroller", "SliderButton"), look])
     s.button("Post Processing", settings, "EFFECTS", [call(gc, "gamecontroller", "PostProcesson")], at=(440, -230))
     flags = flag_fields(s, settings, at=(-800, -380))
     s.button("Settings Language", settings, "LANGUAGE", [call(languages, "GameObject", "setActive", True)],
@@ -146,6 +150,32 @@ def level(n):
     fields["ObjectsToOff"] = hud_objects + refs["hud_objects"]
     if n == 2:
         house.house_level(s, refs)
+    fields["ObjectsToOff"] += hud_feedback(s, refs, crosshair, settings)
     for k, v in fields.items():
         s.field(gc, "gamecontroller", k, v)
     s.write()
+
+
+HIT_RED = "#ff3030"
+
+
+def hud_feedback(s, refs, crosshair, settings):
+    """The ammunition counter, the hit marker at the crosshair and the sensitivity slider's label, made last so
+    the ids of the rest stay put. Returns the HUD objects a panel hides."""
+    # Magazine / reserve of the gun in hand, under the weapon's picture; blank for the axe and bare hands.
+    ammo = s.add("Ammo Counter", refs["hud"], [s.rect(at=(760, 210), size=(260, 50)),
+                                               comp("Text", text="", fontSize=34, alignment="MiddleCenter",
+                                                    color=WHITE, raycastTarget=False),
+                                               comp("AmmoCounter", shooter=refs["shooter"])])
+    # Four red ticks around the crosshair flash when a shot lands on something that takes damage.
+    hit_marker = s.group("Hit Marker", crosshair, active=False)
+    for corner, (x, y) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
+        tick = s.image("Hit Tick %d" % (corner + 1), hit_marker, at=(18 * x, 18 * y), size=(8, 8), colour=HIT_RED)
+        s.field(tick, "Image", "raycastTarget", False)
+    s.component(crosshair, comp("HitMarker", marker=hit_marker))
+    for gun in refs["weapons"].values():
+        for c in s.objects[gun - 1]["components"]:
+            if c["type"] in ("Firearm", "RocketLauncher"):
+                c.setdefault("fields", {})["onHit"] = [call(crosshair, "HitMarker", "Show")]
+    s.label("Sensitivity Label", settings, "LOOK SENSITIVITY", at=(440, -70), size=(400, 40), font_size=26)
+    return [ammo]

@@ -34,17 +34,24 @@ GLOAM_COMPONENT(Firearm, Component) {
     t.field("muzzleFlashTime", &Firearm::muzzleFlashTime);
     t.field("shotSource", &Firearm::shotSource);
     t.field("shotClip", &Firearm::shotClip);
+    t.field("dryClip", &Firearm::dryClip);
+    t.field("onHit", &Firearm::onHit);
     t.field("recoil", &Firearm::recoil);
 }
 
 bool Firearm::canFire() const { return !reloading_ && cooldown_ <= kTimeEpsilon && ammoCount > 0; }
 
 bool Firearm::Shoot(bool infiniteAmmo) {
-    if (!canFire()) return false;
-    if (!infiniteAmmo) --ammoCount;
+    if (reloading_ || cooldown_ > kTimeEpsilon) return false;
     cooldown_ = fireRate;
-    discharge(aimOrigin(), aimDirection());
+    if (ammoCount <= 0) {
+        if (AudioSource* source = shotSource.get(); source && !dryClip.empty()) source->playOneShot(dryClip);
+        return false;
+    }
+    if (!infiniteAmmo) --ammoCount;
+    const bool hit = discharge(aimOrigin(), aimDirection());
     firingFeel();
+    if (hit) onHit.raise();
     return true;
 }
 
@@ -115,18 +122,22 @@ glm::vec3 Firearm::pelletDirection(const glm::vec3& axis) {
     return glm::normalize(axis + side * (r * std::cos(a)) + up * (r * std::sin(a)));
 }
 
-void Firearm::discharge(const glm::vec3& origin, const glm::vec3& direction) {
+bool Firearm::discharge(const glm::vec3& origin, const glm::vec3& direction) {
     PhysicsService* physics = world().findService<PhysicsService>();
     if (!physics) {
         logWarning("firearm '", gameObject()->name(), "': the world has no physics; the shot hits nothing");
-        return;
+        return false;
     }
+    bool struck = false;
     for (int i = 0; i < std::max(pellets, 1); ++i) {
         RaycastHit hit;
         if (!physics->raycast(origin, pelletDirection(direction), range, hit, hitMask)) continue;
-        if (auto* receiver = hit.gameObject ? hit.gameObject->getComponent<DamageReceiver>() : nullptr)
+        if (auto* receiver = hit.gameObject ? hit.gameObject->getComponent<DamageReceiver>() : nullptr) {
             receiver->TakeDamage(damage);
+            struck = true;
+        }
     }
+    return struck;
 }
 
 }  // namespace platform

@@ -4,7 +4,9 @@
 // spreads them within `spreadAngle` degrees); each ray that meets a collider with a
 // DamageReceiver hands it `damage`. The rocket launcher overrides the discharge to launch a
 // projectile instead. Each shot also flashes the muzzle for a moment, plays the shot sound and
-// kicks the player's view up (the mover it hangs under settles the kick back).
+// kicks the player's view up (the mover it hangs under settles the kick back). A pull on an
+// empty magazine clicks dry, at the fire rate while the trigger is held, and a shot that hands
+// damage to a receiver raises onHit once, however many pellets land (the HUD's hit marker).
 
 #include <cstdint>
 #include <string>
@@ -14,6 +16,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneEvent.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Value.h"
 
@@ -40,12 +43,14 @@ public:
     float muzzleFlashTime = 0.05f;    // seconds
     Ref<AudioSource> shotSource;      // plays shotClip once per shot; none stays silent
     AssetRef shotClip{"audio/shot.wav"};
+    AssetRef dryClip{"audio/dry_fire.wav"};  // played on shotSource by a pull on an empty magazine
+    SceneEvent onHit;
     float recoil = 1.5f;              // degrees the view kicks up per shot
 
     bool canFire() const;
     bool isReloading() const { return reloading_; }
-    // Fires one shot if the gun is ready. With infiniteAmmo the magazine is not drawn down.
-    // Returns whether a shot left the barrel.
+    // Fires one shot if the gun is ready (an empty one clicks instead). With infiniteAmmo the
+    // magazine is not drawn down. Returns whether a shot left the barrel.
     bool Shoot(bool infiniteAmmo);
     // Starts a reload from the store; it completes reloadTime later. False when nothing to load.
     bool Reload(AmmoStore* store);
@@ -57,7 +62,8 @@ public:
     void onDisable() override;
 
 protected:
-    virtual void discharge(const glm::vec3& origin, const glm::vec3& direction);
+    // Returns whether the shot handed damage to a receiver.
+    virtual bool discharge(const glm::vec3& origin, const glm::vec3& direction);
     glm::vec3 aimOrigin() const;
     glm::vec3 aimDirection() const;
 

@@ -42,6 +42,8 @@ GLOAM_COMPONENT(PlayerMover, Component) {
     t.field("lookSpeed", &PlayerMover::lookSpeed);
     t.field("minPitch", &PlayerMover::minPitch);
     t.field("maxPitch", &PlayerMover::maxPitch);
+    t.field("lookSensitivity", &PlayerMover::lookSensitivity);
+    t.field("normalSensitivity", &PlayerMover::normalSensitivity);
     t.field("cameraTarget", &PlayerMover::cameraTarget);
     t.field("firstPersonCamera", &PlayerMover::firstPersonCamera);
     t.field("cameraDistance", &PlayerMover::cameraDistance);
@@ -50,6 +52,7 @@ GLOAM_COMPONENT(PlayerMover, Component) {
     t.field("wallMargin", &PlayerMover::wallMargin);
     t.field("recoilRecovery", &PlayerMover::recoilRecovery);
     t.field("maxRecoil", &PlayerMover::maxRecoil);
+    t.method("SetLookSensitivity", &PlayerMover::SetLookSensitivity);
 }
 
 void PlayerMover::start() {
@@ -79,8 +82,11 @@ void PlayerMover::update() {
 
     glm::vec3 wish(0.f);
     if (input && !locked) {
-        yaw_ += input->getAxis("Mouse X2") * turnSpeed;
-        pitch_ = std::clamp(pitch_ - input->getAxis("Mouse Y2") * lookSpeed, minPitch, maxPitch);
+        if (world().time().timeScale() > 0.f) {
+            const float scale = normalSensitivity > 0.f ? lookSensitivity / normalSensitivity : 1.f;
+            yaw_ += input->getAxis("Mouse X2") * turnSpeed * scale;
+            pitch_ = std::clamp(pitch_ - input->getAxis("Mouse Y2") * lookSpeed * scale, minPitch, maxPitch);
+        }
         glm::vec3 stick(input->getAxis("Horizontal"), 0.f, input->getAxis("Vertical"));
         const float deflection = std::min(1.f, glm::length(stick));
         if (deflection > kDeadZone) {

@@ -1,7 +1,9 @@
 #pragma once
 // Moves the player about a level. The movement axes push its CharacterController relative to
 // the view's yaw (walking at a light push, running at a full one), "Mouse X2" turns the view and
-// "Mouse Y2" pitches it, within limits. The body carries the yaw, the head camera the pitch.
+// "Mouse Y2" pitches it, within limits, scaled by the look sensitivity (the settings slider).
+// While the game is frozen (time scale 0) the view does not turn: what the hands do under a
+// panel is not kept for later. The body carries the yaw, the head camera the pitch.
 // Strafing and crouching slow the player, and crouching lowers the eyes; the movement lock holds
 // the player still (gravity still pulls). "Jump" lifts a standing player off the ground.
 // The first-person camera sits at the head; the third-person camera orbits behind and above,
@@ -34,6 +36,10 @@ public:
     float lookSpeed = 2.f;        // degrees of pitch per unit of "Mouse Y2"
     float minPitch = -70.f;       // degrees; negative looks up
     float maxPitch = 70.f;
+    // The look sensitivity as the settings slider stores it ("SliderValue"); at
+    // normalSensitivity the view turns by turnSpeed and lookSpeed, twice that turns twice as far.
+    float lookSensitivity = 0.05f;
+    float normalSensitivity = 0.05f;
     Ref<GameObject> cameraTarget;         // the third-person camera object; none leaves it alone
     Ref<Transform> firstPersonCamera;     // the head camera, pitched with the view
     float cameraDistance = 4.f;   // behind the player's head
@@ -48,6 +54,8 @@ public:
     float recoil() const { return recoil_; }
     // Kicks the view up by `degrees` (a shot's recoil).
     void kick(float degrees);
+    // The settings slider's handler: takes effect from the next frame's turn.
+    void SetLookSensitivity(float sensitivity) { lookSensitivity = sensitivity; }
 
     void start() override;
     void update() override;

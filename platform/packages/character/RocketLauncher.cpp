@@ -11,7 +11,7 @@ GLOAM_COMPONENT(RocketLauncher, Firearm) {
     t.field("blastDamage", &RocketLauncher::blastDamage);
 }
 
-void RocketLauncher::discharge(const glm::vec3& origin, const glm::vec3& direction) {
+bool RocketLauncher::discharge(const glm::vec3& origin, const glm::vec3& direction) {
     GameObject* shot = world().createObject(gameObject()->name() + " rocket");
     shot->transform()->setPosition(origin);
     auto* rocket = shot->addComponent<Rocket>();
@@ -21,6 +21,7 @@ void RocketLauncher::discharge(const glm::vec3& origin, const glm::vec3& directi
     rocket->blastRadius = blastRadius;
     rocket->blastDamage = blastDamage;
     rocket->hitMask = hitMask;
+    return false;
 }
 
 }  // namespace platform

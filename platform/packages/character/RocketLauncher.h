@@ -1,6 +1,6 @@
 #pragma once
 // The rocket launcher: a firearm whose shot is a Rocket flying from the aim point rather than
-// a ray.
+// a ray. Its blast lands later, so the shot itself reports no hit.
 
 #include "platform/packages/character/Firearm.h"
 
@@ -13,7 +13,7 @@ public:
     int blastDamage = 100;
 
 protected:
-    void discharge(const glm::vec3& origin, const glm::vec3& direction) override;
+    bool discharge(const glm::vec3& origin, const glm::vec3& direction) override;
 };
 
 }  // namespace platform

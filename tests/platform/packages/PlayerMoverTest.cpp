@@ -191,6 +191,50 @@ TEST_F(PlayerMoverTest, PitchTurnsTheHeadCameraWithinItsLimits) {
     EXPECT_NEAR(mover->transform()->forward().y, 0.f, 1e-4f) << "the body only yaws";
 }
 
+// Under a pause panel the hands may go on moving: a drag, the pad's stick held over. None of it
+// turns the view, then or after the resume.
+TEST_F(PlayerMoverTest, TheViewHoldsStillWhileTheGameIsFrozen) {
+    world.time().setTimeScale(0.f);
+    for (int i = 0; i < 10; ++i) {
+        input().addAxisDelta("Mouse X2", 5);
+        input().addAxisDelta("Mouse Y2", 5);
+        world.tick(kDt);
+    }
+    input().setAxis("Mouse X2", 1, AxisSource::Gamepad);
+    world.runFrames(5, kDt);
+    EXPECT_EQ(mover->yaw(), 0.f);
+    EXPECT_EQ(mover->pitch(), 0.f);
+
+    input().setAxis("Mouse X2", 0, AxisSource::Gamepad);
+    world.time().setTimeScale(1.f);
+    world.runFrames(3, kDt);
+    EXPECT_EQ(mover->yaw(), 0.f) << "nothing of the pause is applied on resume";
+    EXPECT_EQ(mover->pitch(), 0.f);
+    input().addAxisDelta("Mouse X2", 5);
+    world.tick(kDt);
+    EXPECT_NEAR(mover->yaw(), 5 * mover->turnSpeed, 1e-3f) << "the view turns again once the game runs";
+}
+
+// The settings slider's value against the first-run 0.05: the turn of one unit of look, from the
+// next frame on.
+TEST_F(PlayerMoverTest, TheLookSensitivityScalesTheTurnAtOnce) {
+    const struct {
+        float sensitivity;
+        float factor;
+    } cases[] = {{0.05f, 1.f}, {0.1f, 2.f}, {0.01f, 0.2f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sensitivity);
+        const float yaw = mover->yaw();
+        const float pitch = mover->pitch();
+        mover->SetLookSensitivity(c.sensitivity);
+        input().addAxisDelta("Mouse X2", 3);
+        input().addAxisDelta("Mouse Y2", -3);
+        world.tick(kDt);
+        EXPECT_NEAR(mover->yaw() - yaw, 3 * mover->turnSpeed * c.factor, 1e-3f);
+        EXPECT_NEAR(mover->pitch() - pitch, 3 * mover->lookSpeed * c.factor, 1e-3f);
+    }
+}
+
 TEST_F(PlayerMoverTest, CrouchingLowersTheCapsuleAndTheEyesAndStandingNeedsRoom) {
     const float bottom = controller->center.y - controller->height / 2;
     character->Crouch();

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsService.h"
+#include "tests/support/StaticBox.h"
 
 namespace {
 
@@ -318,6 +322,56 @@ TEST_F(ShooterTest, AShotFlashesTheMuzzleForItsMomentAndPlaysTheShotSound) {
     gunObject->setActive(false);  // put away mid-flash
     gunObject->setActive(true);
     EXPECT_FALSE(flash->activeSelf());
+}
+
+// A pull on an empty magazine is heard, at the gun's pace while the trigger stays held, and is no
+// shot: nothing leaves the barrel and the hunters hear no gunfire.
+TEST_F(ShooterTest, AnEmptyGunClicksDryAtItsFireRateInsteadOfFiring) {
+    target("zombie", {0, 0, 10});
+    auto* source = player->addComponent<AudioSource>();
+    gun->shotSource = source;
+    gun->shotClip = {};  // only the dry click can sound
+    gun->fireRate = 0.5f;
+    gun->ammoCount = 0;
+    AudioMixer& mixer = world.service<AudioService>().mixer();
+    world.tick(kFrame);
+    const auto quiet = mixer.playingCount();
+
+    shooter->SetRightWeapon(gunObject);
+    EXPECT_FALSE(shooter->Shoot());
+    EXPECT_EQ(mixer.playingCount(), quiet + 1);
+    for (int i = 0; i < 24; ++i) {  // held for 0.48 s: the click (0.1 s) is over, no other begins
+        world.tick(kFrame);
+        EXPECT_FALSE(shooter->Shoot());
+    }
+    EXPECT_EQ(mixer.playingCount(), quiet);
+    world.tick(kFrame);  // 0.5 s
+    EXPECT_FALSE(shooter->Shoot());
+    EXPECT_EQ(mixer.playingCount(), quiet + 1);
+    EXPECT_TRUE(hits.empty());
+    EXPECT_FALSE(Shooter::shotFired);
+}
+
+// The HUD's marker hears of a shot that handed damage on, once per shot.
+TEST_F(ShooterTest, OnHitIsRaisedOncePerShotThatDamagesAReceiver) {
+    int raised = 0;
+    gun->onHit.addListener([&](const Arg&) { ++raised; });
+    target("zombie", {0, 0, 10});
+    auto shot = [&](int pellets) {
+        raised = 0;
+        gun->pellets = pellets;
+        world.runFrames(10, kFrame);
+        EXPECT_TRUE(gun->Shoot(true));
+        return raised;
+    };
+    EXPECT_EQ(shot(1), 1) << "a bullet on the target";
+    EXPECT_EQ(shot(8), 1) << "eight pellets on the target";
+    EXPECT_EQ(hits.size(), 9u);
+    gunObject->transform()->setRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+    EXPECT_EQ(shot(1), 0) << "a shot into the open";
+    gunObject->transform()->setRotation(glm::quat(1, 0, 0, 0));
+    test_support::staticBox(world, "wall", {0, 0, 5}, {3, 3, 0.5f});
+    EXPECT_EQ(shot(1), 0) << "a wall without a receiver in the way";
 }
 
 TEST_F(ShooterTest, TheInputFiresAimsAndCrouches) {
