@@ -16,6 +16,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/nav/NavTileBuildAllocator.h"
 #include "platform/nav/NavTileCompressor.h"
 #include "platform/nav/NavTileMeshProcess.h"
 
@@ -113,7 +114,7 @@ bool NavMesh::init(const NavMeshSettings& settings, NavTileSet tiles) {
     const float reach = std::max(settings_.agentRadius, settings_.cellSize);
     queryHalfExtents_ = glm::vec3(2.f * reach, settings_.agentHeight, 2.f * reach);
 
-    allocator_ = std::make_unique<dtTileCacheAlloc>();
+    allocator_ = std::make_unique<NavTileBuildAllocator>();
     compressor_ = std::make_unique<NavTileCompressor>();
     meshProcess_ = std::make_unique<NavTileMeshProcess>();
     filter_ = std::make_unique<dtQueryFilter>();
