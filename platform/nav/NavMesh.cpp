@@ -1,5 +1,6 @@
 #include "platform/nav/NavMesh.h"
 
+#include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -16,7 +17,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/nav/NavTileBuildAllocator.h"
+#include "platform/core/PooledHeap.h"
 #include "platform/nav/NavTileCompressor.h"
 #include "platform/nav/NavTileMeshProcess.h"
 
@@ -26,6 +27,14 @@ static_assert(std::is_same_v<dtPolyRef, std::uint32_t>, "NavMesh stores polygon 
 static_assert(std::is_same_v<dtObstacleRef, std::uint32_t>, "NavMesh stores obstacle refs as 32 bits");
 
 namespace {
+
+void* detourAllocate(std::size_t size, dtAllocHint) { return pooled_heap::allocate(size); }
+
+// Set before main, ahead of any mesh: every block Detour frees goes back where it came from.
+const bool detourOnPooledHeap = [] {
+    if (pooled_heap::kUsed) dtAllocSetCustom(detourAllocate, pooled_heap::release);
+    return true;
+}();
 
 constexpr int kLayerHeaderSize = (sizeof(dtTileCacheLayerHeader) + 3) & ~3;
 
@@ -114,7 +123,7 @@ bool NavMesh::init(const NavMeshSettings& settings, NavTileSet tiles) {
     const float reach = std::max(settings_.agentRadius, settings_.cellSize);
     queryHalfExtents_ = glm::vec3(2.f * reach, settings_.agentHeight, 2.f * reach);
 
-    allocator_ = std::make_unique<NavTileBuildAllocator>();
+    allocator_ = std::make_unique<dtTileCacheAlloc>();
     compressor_ = std::make_unique<NavTileCompressor>();
     meshProcess_ = std::make_unique<NavTileMeshProcess>();
     filter_ = std::make_unique<dtQueryFilter>();

@@ -24,10 +24,10 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtTileCache;
 class dtQueryFilter;
+struct dtTileCacheAlloc;
 
 namespace platform {
 
-class NavTileBuildAllocator;
 class NavTileCompressor;
 class NavTileMeshProcess;
 
@@ -100,7 +100,7 @@ private:
     // outlive them.
     NavTileSet tiles_;
     glm::vec3 queryHalfExtents_{1.f};
-    std::unique_ptr<NavTileBuildAllocator> allocator_;
+    std::unique_ptr<dtTileCacheAlloc> allocator_;
     std::unique_ptr<NavTileCompressor> compressor_;
     std::unique_ptr<NavTileMeshProcess> meshProcess_;
     std::unique_ptr<dtNavMesh, DetourDeleter> mesh_;

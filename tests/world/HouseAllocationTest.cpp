@@ -1,6 +1,6 @@
 // A steady frame of the house allocates nothing: the real level, headless, with the HUD up and
-// the hunter on her round, counted through the program's operator new, which Bullet, Recast and
-// Detour allocate through here too.
+// the hunter on her round, counted through the program's operator new (Bullet's and Detour's
+// pooled heap takes its blocks from there too).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "ai/antagonists/GrannyAi.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "tests/frontend/GameTestWorld.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -63,6 +64,27 @@ TEST_F(HouseAllocationTest, StandingInTheHallWhileSheDoesHerRound) {
     EXPECT_EQ(test_support::allocationCount() - before, 0u);
     EXPECT_GT(walked, 2.f) << "she walked her round meanwhile";
     EXPECT_FALSE(granny->seesPlayer());
+}
+
+// Walking to and fro across the hall, the stick pushed one way and then the other: once one
+// round has been walked, the next ones allocate nothing.
+TEST_F(HouseAllocationTest, WalkingToAndFroInTheHall) {
+    Input& input = world.service<Input>();
+    const auto step = [&](int i) {
+        if (i % 40 == 0) input.setAxis("Horizontal", (i / 40) % 2 ? -1.f : 1.f);
+        frames(1);
+    };
+    untilSheWalks();
+    for (int i = 0; i < 80; ++i) step(i);
+    const glm::vec3 start = player->transform()->position();
+    float farthest = 0.f;
+    const std::size_t before = test_support::allocationCount();
+    for (int i = 0; i < 400; ++i) {
+        step(i);
+        farthest = std::max(farthest, glm::distance(player->transform()->position(), start));
+    }
+    EXPECT_EQ(test_support::allocationCount() - before, 0u);
+    EXPECT_GT(farthest, 1.5f) << "the player walked";
 }
 
 }  // namespace

@@ -156,8 +156,8 @@ TEST(NavObstacle, ObstaclesOverTheLimitDoNotCarve) {
     EXPECT_TRUE(mesh->samplePosition({6.f, 0.f, 0.f}, 0.2f).has_value());
 }
 
-// A door opening and shutting again and again: after the first time, each rebuild takes from the
-// heap only what Detour hands the mesh (the new tile and the scratch of its search tree).
+// A door opening and shutting again and again: after the first time, rebuilding the tiles under
+// it takes nothing from the heap (Detour's blocks come back from its pooled heap).
 TEST(NavObstacle, CarvingAgainReusesTheRebuildMemory) {
     if (!test_support::allocationsCounted()) GTEST_SKIP() << "allocations are not counted in this build";
     auto mesh = navtest::bake(navtest::twoRooms());
@@ -175,7 +175,7 @@ TEST(NavObstacle, CarvingAgainReusesTheRebuildMemory) {
     swing();
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(swing(), 4u) << "two for each of the two tiles under the door";
+        EXPECT_EQ(swing(), 0u);
     }
     EXPECT_EQ(leftToRight(*mesh), NavPathStatus::Partial);
 }
