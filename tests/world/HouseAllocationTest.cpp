@@ -87,4 +87,25 @@ TEST_F(HouseAllocationTest, WalkingToAndFroInTheHall) {
     EXPECT_GT(farthest, 1.5f) << "the player walked";
 }
 
+// She comes into the hall, sees the player walking to and fro there and runs at him: the chase
+// allocates nothing until she is at arm's length and the blow falls.
+TEST_F(HouseAllocationTest, SheChasesThePlayerAcrossTheHall) {
+    Input& input = world.service<Input>();
+    int frame = 0;
+    const auto step = [&] {
+        if (frame % 40 == 0) input.setAxis("Horizontal", (frame / 40) % 2 ? -1.f : 1.f);
+        ++frame;
+        frames(1);
+    };
+    const auto apart = [&] { return glm::distance(granny->transform()->position(), player->transform()->position()); };
+    for (int i = 0; i < 150 * 50 && !granny->seesPlayer(); ++i) step();
+    ASSERT_TRUE(granny->seesPlayer()) << "she never came into the hall";
+    const float seenFrom = apart();
+    const std::size_t before = test_support::allocationCount();
+    for (int i = 0; i < 300 && apart() > 2.f; ++i) step();
+    EXPECT_EQ(test_support::allocationCount() - before, 0u);
+    EXPECT_GT(seenFrom, 4.f);
+    EXPECT_LE(apart(), 2.f) << "she ran at him";
+}
+
 }  // namespace
