@@ -121,7 +121,8 @@ void BM_CharacterMove(benchmark::State& state) {
 BENCHMARK(BM_CharacterMove)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // A fixed step with N kinematic agents teleported each step and 50 trigger volumes among them,
-// with the heap allocations of each step (should be 0 once the agents have roamed a while).
+// with the heap allocations of each step (near 0 once the agents have roamed a while: only Bullet
+// growing its lists past the most pairs seen so far).
 void BM_StepKinematicAgents(benchmark::State& state) {
     Field field;
     const int count = int(state.range(0));
