@@ -15,11 +15,16 @@ void* allocate(std::size_t size);
 void release(void* block);
 // Whether the libraries use this heap: sanitizer builds leave them on the program's heap, where
 // each block is checked.
-constexpr bool kUsed =
 #if defined(__SANITIZE_ADDRESS__)
-    false;
-#else
-    true;
+#define GLOAM_POOLED_HEAP_USED 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLOAM_POOLED_HEAP_USED 0
 #endif
+#endif
+#ifndef GLOAM_POOLED_HEAP_USED
+#define GLOAM_POOLED_HEAP_USED 1
+#endif
+constexpr bool kUsed = GLOAM_POOLED_HEAP_USED;
 
 }  // namespace platform::pooled_heap
