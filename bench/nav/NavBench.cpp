@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ void BM_FindPath(benchmark::State& state) {
 }
 BENCHMARK(BM_FindPath)->Unit(benchmark::kMicrosecond);
 
-// A door closing or opening: the rebuild of the tiles under it, by tile size.
+// A door closing or opening: the rebuild of the tiles under it, by tile size, with the heap
+// allocations of each (should be 0 once it has swung both ways).
 void BM_DoorCarve(benchmark::State& state) {
     NavMeshSettings settings;
     settings.tileSize = static_cast<int>(state.range(0));
@@ -84,11 +86,17 @@ void BM_DoorCarve(benchmark::State& state) {
     const auto door = mesh->addObstacle(platform::NavObstacleShape::box({10.f, 1.f, 10.f}, {1.f, 1.f, 0.1f}));
     mesh->update(kDt);
     bool enabled = true;
-    for (auto _ : state) {
+    const auto swing = [&] {
         enabled = !enabled;
         mesh->setObstacleEnabled(door, enabled);
         mesh->update(kDt);
-    }
+    };
+    swing();
+    swing();
+    const std::size_t allocationsBefore = test_support::allocationCount();
+    for (auto _ : state) swing();
+    state.counters["allocs/swing"] = benchmark::Counter(
+        double(test_support::allocationCount() - allocationsBefore) / double(state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DoorCarve)->Arg(32)->Arg(48)->Arg(64)->Arg(96)->Unit(benchmark::kMicrosecond);

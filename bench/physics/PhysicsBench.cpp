@@ -12,6 +12,7 @@
 
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace platform {
 namespace {
@@ -119,7 +120,9 @@ void BM_CharacterMove(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterMove)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// A fixed step with N kinematic agents teleported each step and 50 trigger volumes among them.
+// A fixed step with N kinematic agents teleported each step and 50 trigger volumes among them,
+// with the heap allocations of each step (near 0 once the agents have roamed a while: only Bullet
+// growing its lists past the most pairs seen so far).
 void BM_StepKinematicAgents(benchmark::State& state) {
     Field field;
     const int count = int(state.range(0));
@@ -143,7 +146,7 @@ void BM_StepKinematicAgents(benchmark::State& state) {
         headings.push_back(field.randomHeading());
     }
     const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
-    for (auto _ : state) {
+    const auto step = [&] {
         for (int i = 0; i < count; ++i) {
             positions[i] += headings[i] * 0.08f;
             if (glm::length(positions[i]) > kHalfField) headings[i] = -headings[i];
@@ -151,7 +154,13 @@ void BM_StepKinematicAgents(benchmark::State& state) {
         }
         field.world.step(0.02f);
         benchmark::DoNotOptimize(field.world.events().triggers.size());
-    }
+    };
+    // Warm up first: the pairs of the agents' bounds have been made and dropped a few times.
+    for (int i = 0; i < 200; ++i) step();
+    const std::size_t allocationsBefore = test_support::allocationCount();
+    for (auto _ : state) step();
+    state.counters["allocs/step"] = benchmark::Counter(
+        double(test_support::allocationCount() - allocationsBefore) / double(state.iterations()));
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_StepKinematicAgents)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -11,7 +12,8 @@ namespace {
 // Scene parsing may log from a loader thread, so the sinks are guarded.
 struct LogState {
     std::mutex mutex;
-    LogLevel threshold = LogLevel::Info;
+    // Read without the lock, so that a dropped line costs no locking.
+    std::atomic<LogLevel> threshold{LogLevel::Info};
     bool toStderr = true;
     std::ofstream file;
     std::vector<LogCapture*> captures;
@@ -35,9 +37,9 @@ const char* logLevelName(LogLevel level) {
 }
 
 void logLine(LogLevel level, std::string_view text) {
+    if (!logKeeps(level)) return;
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    if (level < s.threshold) return;
     if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
     if (s.file.is_open()) {
         s.file << '[' << logLevelName(level) << "] " << text << '\n';
@@ -46,10 +48,9 @@ void logLine(LogLevel level, std::string_view text) {
     for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
 }
 
-void setLogThreshold(LogLevel level) {
-    std::lock_guard lock(state().mutex);
-    state().threshold = level;
-}
+void setLogThreshold(LogLevel level) { state().threshold.store(level, std::memory_order_relaxed); }
+
+bool logKeeps(LogLevel level) { return level >= state().threshold.load(std::memory_order_relaxed); }
 
 void setLogFile(const std::string& path) {
     LogState& s = state();

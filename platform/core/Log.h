@@ -21,6 +21,8 @@ void logLine(LogLevel level, std::string_view text);
 
 // Lines below this level are dropped (not printed, not captured). Default: Info.
 void setLogThreshold(LogLevel level);
+// Whether a line of this level would be kept; the helpers below build no text for a dropped line.
+bool logKeeps(LogLevel level);
 // When set, lines are appended to this file as well as printed. Empty path: no file.
 void setLogFile(const std::string& path);
 // When false, nothing is printed to stderr (captures and the file still receive lines).
@@ -37,10 +39,18 @@ std::string concat(const Parts&... parts) {
 }
 }  // namespace detail
 
-template <class... Parts> void logDebug(const Parts&... p) { logLine(LogLevel::Debug, detail::concat(p...)); }
-template <class... Parts> void logInfo(const Parts&... p) { logLine(LogLevel::Info, detail::concat(p...)); }
-template <class... Parts> void logWarning(const Parts&... p) { logLine(LogLevel::Warning, detail::concat(p...)); }
-template <class... Parts> void logError(const Parts&... p) { logLine(LogLevel::Error, detail::concat(p...)); }
+template <class... Parts> void logDebug(const Parts&... p) {
+    if (logKeeps(LogLevel::Debug)) logLine(LogLevel::Debug, detail::concat(p...));
+}
+template <class... Parts> void logInfo(const Parts&... p) {
+    if (logKeeps(LogLevel::Info)) logLine(LogLevel::Info, detail::concat(p...));
+}
+template <class... Parts> void logWarning(const Parts&... p) {
+    if (logKeeps(LogLevel::Warning)) logLine(LogLevel::Warning, detail::concat(p...));
+}
+template <class... Parts> void logError(const Parts&... p) {
+    if (logKeeps(LogLevel::Error)) logLine(LogLevel::Error, detail::concat(p...));
+}
 
 // Records every line logged while it lives (nested captures each see all lines).
 class LogCapture {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -135,46 +134,57 @@ void Input::bindPadButton(SDL_GameControllerButton padButton, const std::string&
 
 // ---------------------------------------------------------------- the input step
 
+Input::Channel Input::channelOf(OpKind kind) {
+    switch (kind) {
+    case OpKind::TouchBegin:
+    case OpKind::TouchMove:
+    case OpKind::TouchEnd:
+    case OpKind::TouchCancel: return Channel::Touch;
+    case OpKind::KeyDown:
+    case OpKind::KeyUp: return Channel::Key;
+    case OpKind::ButtonDown:
+    case OpKind::ButtonUp: return Channel::Button;
+    default: return Channel::None;
+    }
+}
+
+bool Input::sameChannel(const Op& a, const Op& b) {
+    const Channel channel = channelOf(a.kind);
+    return channel != Channel::None && channel == channelOf(b.kind) && a.source == b.source &&
+           (channel != Channel::Button || a.name == b.name);
+}
+
 void Input::input(World&) {
     startFrame();
-    std::vector<Op> pending = std::move(nextFrame_);
-    nextFrame_.clear();
-    pending.insert(pending.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+    // The lists keep their storage from frame to frame: a frame of input takes nothing from the heap.
+    pending_.swap(nextFrame_);
+    pending_.insert(pending_.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
     queue_.clear();
     // Once one change of a touch, key or button waits for the next frame, the later ones
     // of the same thing wait too, so their order holds.
-    std::set<std::pair<OpKind, std::string>> waiting;
-    auto channel = [](const Op& op) -> std::pair<OpKind, std::string> {
-        switch (op.kind) {
-        case OpKind::TouchBegin:
-        case OpKind::TouchMove:
-        case OpKind::TouchEnd:
-        case OpKind::TouchCancel: return {OpKind::TouchBegin, std::to_string(op.source)};
-        case OpKind::KeyDown:
-        case OpKind::KeyUp: return {OpKind::KeyDown, std::to_string(op.source)};
-        case OpKind::ButtonDown:
-        case OpKind::ButtonUp: return {OpKind::ButtonDown, op.name + '\n' + std::to_string(op.source)};
-        default: return {OpKind::ReleaseAll, {}};
-        }
-    };
-    for (std::size_t i = 0; i < pending.size(); ++i) {
+    waiting_.clear();
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
         if (i == kMaxOpsPerStep) {
             logError("input: more than ", kMaxOpsPerStep, " input changes in one frame (controls keep pressing "
-                     "each other); the remaining ", pending.size() - i, " are dropped");
+                     "each other); the remaining ", pending_.size() - i, " are dropped");
             queue_.clear();
             break;
         }
-        const Op op = pending[i];
-        auto key = channel(op);
-        const bool ordered = key.first != OpKind::ReleaseAll;
-        if ((ordered && waiting.count(key)) || !apply(op)) {
+        // Handlers queue their changes in queue_, so the op stays in place while it is applied.
+        const Op& op = pending_[i];
+        const bool ordered = channelOf(op.kind) != Channel::None;
+        const bool behind = ordered && std::any_of(waiting_.begin(), waiting_.end(), [&](std::size_t w) {
+            return sameChannel(pending_[w], op);
+        });
+        if (behind || !apply(op)) {
             nextFrame_.push_back(op);
-            if (ordered) waiting.insert(std::move(key));
+            if (ordered && !behind) waiting_.push_back(i);
         }
         // Changes the controls made while hearing this one come right after it.
-        pending.insert(pending.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+        pending_.insert(pending_.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
         queue_.clear();
     }
+    pending_.clear();
     updateKeyboardAxes();
 }
 

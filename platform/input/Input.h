@@ -101,6 +101,10 @@ private:
         glm::vec2 point;       // touch position, or x: axis value
         int axisSource;
     };
+    // The touch, key or button (name and holder) an op changes; the other ops change none.
+    enum class Channel { None, Touch, Key, Button };
+    static Channel channelOf(OpKind kind);
+    static bool sameChannel(const Op& a, const Op& b);
     struct ActiveTouch {
         std::uint64_t source = 0;
         Touch touch;
@@ -132,6 +136,8 @@ private:
     EventSystem& events_;
     std::vector<Op> queue_;
     std::vector<Op> nextFrame_;       // ops that wait for the next input step
+    std::vector<Op> pending_;         // the ops of this input step
+    std::vector<std::size_t> waiting_;  // in pending_: the first op of each channel that waits
     std::vector<ActiveTouch> touches_;
     std::map<std::string, Axis, std::less<>> axes_;
     PressTable<std::string> buttons_;

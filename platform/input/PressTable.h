@@ -3,10 +3,11 @@
 // holders at once (a keyboard key and a pad button bound to one name) and counts as held while
 // any of them holds it. Down and up are true only in the frame the state changed.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
+#include <vector>
 
 namespace platform {
 
@@ -21,18 +22,18 @@ public:
     void press(const K& key, std::uint64_t holder) {
         State& s = states_[key];
         if (s.holders.empty()) s.down = true;
-        s.holders.insert(holder);
+        if (std::find(s.holders.begin(), s.holders.end(), holder) == s.holders.end()) s.holders.push_back(holder);
     }
 
     void release(const K& key, std::uint64_t holder) {
         auto it = states_.find(key);
-        if (it == states_.end() || it->second.holders.erase(holder) == 0) return;
+        if (it == states_.end() || !forget(it->second.holders, holder)) return;
         if (it->second.holders.empty()) it->second.up = true;
     }
 
     void releaseHolder(std::uint64_t holder) {
         for (auto& [key, s] : states_)
-            if (s.holders.erase(holder) && s.holders.empty()) s.up = true;
+            if (forget(s.holders, holder) && s.holders.empty()) s.up = true;
     }
 
     void releaseAll() {
@@ -59,10 +60,18 @@ public:
 
 private:
     struct State {
-        std::set<std::uint64_t> holders;
+        // A few holders at most; the list keeps its storage, so pressing again takes no memory.
+        std::vector<std::uint64_t> holders;
         bool down = false;
         bool up = false;
     };
+    static bool forget(std::vector<std::uint64_t>& holders, std::uint64_t holder) {
+        const auto it = std::find(holders.begin(), holders.end(), holder);
+        if (it == holders.end()) return false;
+        *it = holders.back();
+        holders.pop_back();
+        return true;
+    }
     template <class Q, class F>
     bool with(const Q& key, F f) const {
         auto it = states_.find(key);

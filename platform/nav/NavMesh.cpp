@@ -1,5 +1,6 @@
 #include "platform/nav/NavMesh.h"
 
+#include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -16,6 +17,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/PooledHeap.h"
 #include "platform/nav/NavTileCompressor.h"
 #include "platform/nav/NavTileMeshProcess.h"
 
@@ -25,6 +27,14 @@ static_assert(std::is_same_v<dtPolyRef, std::uint32_t>, "NavMesh stores polygon 
 static_assert(std::is_same_v<dtObstacleRef, std::uint32_t>, "NavMesh stores obstacle refs as 32 bits");
 
 namespace {
+
+void* detourAllocate(std::size_t size, dtAllocHint) { return pooled_heap::allocate(size); }
+
+// Set before main, ahead of any mesh: every block Detour frees goes back where it came from.
+const bool detourOnPooledHeap = [] {
+    if (pooled_heap::kUsed) dtAllocSetCustom(detourAllocate, pooled_heap::release);
+    return true;
+}();
 
 constexpr int kLayerHeaderSize = (sizeof(dtTileCacheLayerHeader) + 3) & ~3;
 

@@ -99,8 +99,9 @@ Collision collisionFor(const CollisionEvent& e, Collider* other, bool sideA) {
 }  // namespace
 
 void PhysicsService::dispatchEvents() {
-    // Copy: callbacks may create or destroy colliders, which changes nothing until the next step.
-    const PhysicsEvents events = physics_.events();
+    // Only step() rewrites the events, and no callback steps: creating or destroying colliders
+    // changes nothing here until the next step.
+    const PhysicsEvents& events = physics_.events();
     for (const TriggerEvent& e : events.triggers) {
         Collider* trigger = colliderOf(e.triggerUserId);
         Collider* other = colliderOf(e.otherUserId);

@@ -15,9 +15,11 @@
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <LinearMath/btAabbUtil2.h>
+#include <LinearMath/btAlignedAllocator.h>
 #include <glm/geometric.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/PooledHeap.h"
 #include "platform/physics/BodyPairFilter.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterMover.h"
@@ -31,6 +33,12 @@ using bullet::toBt;
 using bullet::toGlm;
 
 namespace {
+
+// Set before main, ahead of any shape or body: every block Bullet frees goes back where it came from.
+const bool bulletOnPooledHeap = [] {
+    if (pooled_heap::kUsed) btAlignedAllocSetCustom(pooled_heap::allocate, pooled_heap::release);
+    return true;
+}();
 
 constexpr float kDefaultGravity = -9.81f;
 

@@ -10,6 +10,7 @@
 #include "NavTestScenes.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -153,6 +154,30 @@ TEST(NavObstacle, ObstaclesOverTheLimitDoNotCarve) {
     EXPECT_FALSE(mesh->samplePosition({-6.f, 0.f, 0.f}, 0.2f).has_value());
     EXPECT_FALSE(mesh->samplePosition({0.f, 0.f, 0.f}, 0.2f).has_value());
     EXPECT_TRUE(mesh->samplePosition({6.f, 0.f, 0.f}, 0.2f).has_value());
+}
+
+// A door opening and shutting again and again: after the first time, rebuilding the tiles under
+// it takes nothing from the heap (Detour's blocks come back from its pooled heap).
+TEST(NavObstacle, CarvingAgainReusesTheRebuildMemory) {
+    if (!test_support::allocationsCounted()) GTEST_SKIP() << "allocations are not counted in this build";
+    auto mesh = navtest::bake(navtest::twoRooms());
+    ASSERT_TRUE(mesh);
+    const NavObstacleId door = mesh->addObstacle(NavObstacleShape::box({0.f, 1.f, 0.f}, {0.25f, 1.f, 2.f}));
+    bool shut = true;
+    const auto swing = [&] {
+        shut = !shut;
+        mesh->setObstacleEnabled(door, shut);
+        const std::size_t before = test_support::allocationCount();
+        mesh->update(1.f / 60.f);
+        return test_support::allocationCount() - before;
+    };
+    mesh->update(1.f / 60.f);
+    swing();
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(swing(), 0u);
+    }
+    EXPECT_EQ(leftToRight(*mesh), NavPathStatus::Partial);
 }
 
 }  // namespace
