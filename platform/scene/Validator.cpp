@@ -24,6 +24,16 @@ std::map<int, Validator::Check>& checks() {
     return c;
 }
 
+std::map<int, Validator::ContentCheck>& contentChecks() {
+    static std::map<int, Validator::ContentCheck> c;
+    return c;
+}
+
+int nextCheckId() {
+    static int next = 0;
+    return ++next;
+}
+
 struct Target {
     std::string file;     // on disk
     std::string display;  // as the report names it: inside the root when it is there
@@ -104,12 +114,21 @@ void validateScene(const Target& t, const std::string& root, bool isTemplate, Va
 }  // namespace
 
 int Validator::addCheck(Check check) {
-    static int next = 0;
-    checks().emplace(++next, std::move(check));
-    return next;
+    const int id = nextCheckId();
+    checks().emplace(id, std::move(check));
+    return id;
 }
 
-void Validator::removeCheck(int id) { checks().erase(id); }
+int Validator::addContentCheck(ContentCheck check) {
+    const int id = nextCheckId();
+    contentChecks().emplace(id, std::move(check));
+    return id;
+}
+
+void Validator::removeCheck(int id) {
+    checks().erase(id);
+    contentChecks().erase(id);
+}
 
 ValidationReport Validator::validate(const std::string& root, const std::vector<std::string>& paths) {
     ValidationReport r;
@@ -144,6 +163,8 @@ ValidationReport Validator::validate(const std::string& root, const std::vector<
             problem(r, t.display, std::string("validation failed: ") + e.what());
         }
     }
+    if (paths.empty())
+        for (const auto& [id, check] : contentChecks()) check(r.lines);
     setContentRoot(previousRoot);
     return r;
 }

@@ -31,9 +31,13 @@ struct ValidatedScene {
 class Validator {
 public:
     using Check = std::function<void(const ValidatedScene&, std::vector<SceneIssue>&)>;
+    // A check of content beside the scenes (a table file, say): appends one line per problem.
+    using ContentCheck = std::function<void(std::vector<std::string>& lines)>;
 
-    // Returns an id for removeCheck.
+    // Each returns an id for removeCheck.
     static int addCheck(Check check);
+    // Runs when the whole content folder is validated, with the content root set to it.
+    static int addContentCheck(ContentCheck check);
     static void removeCheck(int id);
 
     // `paths`: files or folders (as given, or inside `root`); empty means build.json,

@@ -225,7 +225,7 @@ def hud_pieces(s, refs):
     s.component(door_text, comp("RemoveText"))
     panel = s.panel("Objective Panel", ui)
     s.label("Objective Text", panel, "SHE IS INSIDE. FIND THE KEY TO THE LIVING ROOM", at=(0, 120),
-            size=(1600, 90), font_size=44)
+            size=(1600, 90), font_size=44, key="house.objective")
     return messages, door_text, panel
 
 
@@ -255,10 +255,9 @@ def house_level(s, refs):
     door(s, refs, "vSimpleDoor", "Front Door", [0, 0, Z0], 0, OpenButton=door_button)
     door(s, refs, "vSimpleDoor", "Kitchen Door", [-3, 0, -2], -90, OpenButton=door_button)
     living, _ = door(s, refs, "vSimpleDoor", "Living Room Door", [3, 0, -2], 90, OpenButton=door_button,
-                     IsDoorLocked=True, UnlockObjectName=KITCHEN_KEY, UnlockObjectName_Ch="厨房钥匙",
-                     UnlockObjectName_Jp="台所の鍵", UnlockObjectName_Fr="clé de la cuisine",
-                     UnlockObjectName_German="Küchenschlüssel", UnlockObjectName_It="chiave della cucina",
-                     UnlockObjectName_Portugese="chave da cozinha",
+                     IsDoorLocked=True, UnlockObjectName=KITCHEN_KEY,
+                     **{"UnlockObjectName" + f[len("itemName"):]: t
+                        for f, t in zip(inventory.LANGUAGE_FIELDS, inventory.TRANSLATED[KITCHEN_KEY])},
                      closedDoorMsg=[show("FIND THE KEY"), priority(1)], onOpen=[priority(3)])
     door(s, refs, "vSimpleDoor", "Pantry Door", [5.5, 0, 2], 0, OpenButton=door_button)
     back, _ = door(s, refs, "vSimpleDoor", "Back Door", [2, 0, Z1], 0, OpenButton=door_button, IsDoorLocked=True,
@@ -297,7 +296,8 @@ def objectives(s, refs, show, priority, panel):
     # The porch hands over to the search: the HUD fades while the objective panel reads.
     s.button("Continue", panel, "CONTINUE", [call(panel, "GameObject", "setActive", False),
                                              call(hud, "CanvasGroup", "setAlpha", 1.0),
-                                             show("FIND THE KEY"), priority(1)], at=(0, -80))
+                                             show("FIND THE KEY"), priority(1)], at=(0, -80),
+             key="house.continue")
 
     # The hall: a light switch the USE button (or a tap) flips, and a loose chair that speaks when
     # the player runs into it.
