@@ -91,6 +91,49 @@ TEST_F(GameScreenshotTest, TheMenuShowsItsTitleAndChineseLine) {
     }
 }
 
+// The menu after the player picks German, then Chinese, in the language panel: every label is
+// drawn in the new language at once, the Chinese ones in glyphs of the CJK font.
+class LanguageScreenshotTest : public GameScreenshotTest {
+protected:
+    void pick(const char* language) {
+        ASSERT_TRUE(ui.tap("Language"));
+        ASSERT_TRUE(ui.tap(language));
+        ASSERT_TRUE(ui.tap("Language Close"));
+        frames(1);
+    }
+    // The label's region has ink, and loses nearly all of it without the label: its glyphs drew.
+    void expectDrawn(const RgbaImage& image, const char* label) {
+        SCOPED_TRACE(label);
+        const UiRect area = pixelRect(label);
+        const double with = regionStats(image, area).ink;
+        component<Text>(label)->setEnabled(false);
+        const double without = regionStats(redraw(), area).ink;
+        component<Text>(label)->setEnabled(true);
+        EXPECT_GT(with, 0.005);
+        EXPECT_LT(without, with * 0.2) << "with the label " << with << ", without " << without;
+    }
+};
+
+TEST_F(LanguageScreenshotTest, TheMenuReadsInTheLanguageThePlayerPicks) {
+    open(0);
+    ASSERT_TRUE(ui.tap("First Medium"));
+    frames(3);
+    pick("German");
+    ASSERT_EQ(component<Text>("Play Label")->text, "SPIELEN");
+    const RgbaImage german = shot();
+    for (const char* label : {"Play Label", "Settings Label", "Exit Label"}) expectDrawn(german, label);
+    if (updatingReferences()) {
+        EXPECT_TRUE(writePng(sourcePath("docs/screenshots/menu_de.png"), german));
+    }
+
+    pick("Chinese");
+    ASSERT_EQ(component<Text>("Play Label")->text, "开始");
+    ASSERT_TRUE(ui.tap("Settings"));
+    frames(1);
+    const RgbaImage chinese = shot();
+    for (const char* label : {"Settings Title", "Sound Off Label", "Settings Close Label"}) expectDrawn(chinese, label);
+}
+
 class LevelScreenshotTest : public GameScreenshotTest {
 protected:
     void SetUp() override {
