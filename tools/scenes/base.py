@@ -27,9 +27,12 @@ def text_fields(text, key):
     return {"text": text, "stringKey": key}
 
 
-def call(target, component, method, argument=None):
+def call(target, component, method, argument=None, key=None):
+    """A scene-event call; key names the string-table entry a text argument passes in the player's language."""
     c = {"target": target, "component": component, "method": method}
-    if argument is not None:
+    if key is not None:
+        c["argument"] = {"string": text_fields(argument, key)["text"], "stringKey": key}
+    elif argument is not None:
         kind = {bool: "bool", int: "int", float: "float", str: "string"}[type(argument)]
         c["argument"] = {kind: argument}
     return c

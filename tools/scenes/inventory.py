@@ -368,11 +368,13 @@ def item(s, refs, kind, position, name=None, door=None):
     # The button names its own item first, so two reach zones touching at once cannot swap them.
     if kind == "rocket launcher":
         calls = [call(oid, "Items", "AddRPG"),
-                 call(player, "UI_Manager", "ShowTextInfo", "YOU GOT<color=red> ROCKET LAUNCHER</color>"),
+                 call(player, "UI_Manager", "ShowTextInfo", "YOU GOT<color=red> ROCKET LAUNCHER</color>",
+                      key="inventory.got_rocket_launcher"),
                  call(oid, "GameObject", "setActive", False)]
     elif kind == "rocket ammo":
         calls = [call(oid, "AmmoCollect", "AmmoPickButton"),
-                 call(player, "UI_Manager", "ShowTextInfo", "YOU GOT<color=red> ROCKETS</color>"),
+                 call(player, "UI_Manager", "ShowTextInfo", "YOU GOT<color=red> ROCKETS</color>",
+                      key="inventory.got_rockets"),
                  call(oid, "GameObject", "setActive", False)]
     else:
         calls = [call(zone, "Objectivetrigger", "ItemObjectOnButtonPress"), call(pickup, "Pick_Item", operation)]

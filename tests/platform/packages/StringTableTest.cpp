@@ -1,5 +1,6 @@
 // The string table of the game's own texts: what it reports about a hand-edited file, labels
-// that name an entry and follow the language at once, and what `gloam validate` says.
+// that name an entry and follow the language at once, scene-event calls that pass an entry,
+// and what `gloam validate` says.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/SceneEvent.h"
 #include "platform/packages/localization/StringTable.h"
 #include "platform/scene/Validator.h"
 #include "platform/ui/Text.h"
@@ -120,18 +122,44 @@ TEST_F(StringTableTest, AnUnknownKeyIsReportedAndTheLabelKeepsItsText) {
     EXPECT_TRUE(log.contains("Text on 'Play Label': string key 'menu.plya' is not in the string table", LogLevel::Warning));
 }
 
+TEST_F(StringTableTest, AnEventCallPassesItsEntryInTheLanguageOfTheMomentItRuns) {
+    Text* shown = label("");
+    SceneEvent event;
+    for (const char* key : {"menu.play", "menu.gone"}) {
+        SceneEventCall c;
+        c.target.reset(shown->gameObject());
+        c.component = "Text";
+        c.method = "setText";
+        c.mode = EventArgMode::Fixed;
+        c.fixed = Arg::ofString("PLAY as written");
+        c.stringKey = key;
+        event.calls = {c};
+        ASSERT_TRUE(event.bind("test"));
+        for (const auto& [language, expected] : {std::pair{Language::German, "SPIELEN"}, {Language::Japanese, "プレイ"}}) {
+            localization().setLanguage(language);
+            event.raise();
+            EXPECT_EQ(shown->text, std::string(key) == "menu.play" ? expected : "PLAY as written") << key;
+        }
+    }
+}
+
 TEST_F(StringTableTest, ValidateReportsUnknownKeysAndEntriesMissingALanguage) {
     std::filesystem::create_directories(folder.path() / "scenes");
     TempFolder::write(folder.file("build.json"), R"({ "scenes": ["scenes/Menu.json"] })");
     TempFolder::write(folder.file("scenes/Menu.json"), R"({ "format": 1,
   "objects": [
     { "id": 1, "name": "Play Label", "components": [ { "type": "Text", "fields": { "stringKey": "menu.play" } } ] },
-    { "id": 2, "name": "Exit Label", "components": [ { "type": "Text", "fields": { "stringKey": "menu.exit" } } ] }
+    { "id": 2, "name": "Exit Label", "components": [ { "type": "Text", "fields": { "stringKey": "menu.exit" } } ] },
+    { "id": 3, "name": "Exit", "components": [ { "type": "Button", "fields": { "onClick": [
+      { "target": 2, "component": "Text", "method": "setText", "argument": { "string": "PLAY", "stringKey": "menu.play" } },
+      { "target": 2, "component": "Text", "method": "setText", "argument": { "string": "BYE", "stringKey": "menu.bye" } } ] } } ] }
   ] })");
     const ValidationReport r = validateContent(folder.path().string(), {});
     EXPECT_EQ(r.lines, (std::vector<std::string>{
                            "scenes/Menu.json:4: object 'Exit Label' (id 2): field 'Text.stringKey': 'menu.exit' is not "
                            "in strings.json; the label shows its own text",
+                           "scenes/Menu.json:7: object 'Exit' (id 3): field 'Button.onClick': 'menu.bye' is not in "
+                           "strings.json; the call passes its own text",
                            "strings.json:2: entry 'menu.play': no Italian text; Italian players see the English one"}))
         << joined(r.lines);
 }

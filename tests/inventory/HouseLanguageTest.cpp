@@ -1,5 +1,5 @@
-// The house's two keys picked up under another language: the announcement names each key in
-// that language, through the pick button a person taps.
+// The house under another language: the first objective reads in it, and the announcement of
+// each key picked up through the pick button a person taps names the key in it.
 
 #include <gtest/gtest.h>
 
@@ -15,17 +15,18 @@ using namespace platform;
 
 constexpr int kHouse = 2;  // build index of Level2
 
-class HouseKeysLanguageTest : public game_test::GameTestWorld {};
+class HouseLanguageTest : public game_test::GameTestWorld {};
 
-TEST_F(HouseKeysLanguageTest, EachKeyIsAnnouncedWithItsNameInTheCurrentLanguage) {
+TEST_F(HouseLanguageTest, TheObjectiveAndEachKeyReadInTheCurrentLanguage) {
     struct Row {
         Language language;
+        const char* objective;
         const char* key;
         const char* announcement;
     };
     const Row rows[] = {
-        {Language::German, "Kitchen Key", "du hast <color=Yellow>Küchenschlüssel</color>"},
-        {Language::Japanese, "Back Door Key", "あなたが得た <color=Yellow>裏口の鍵</color>"},
+        {Language::German, "GEH INS HAUS", "Kitchen Key", "du hast <color=Yellow>Küchenschlüssel</color>"},
+        {Language::Japanese, "家の中に入れ", "Back Door Key", "あなたが得た <color=Yellow>裏口の鍵</color>"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
@@ -33,6 +34,7 @@ TEST_F(HouseKeysLanguageTest, EachKeyIsAnnouncedWithItsNameInTheCurrentLanguage)
         open(kHouse);
         for (int i = 0; i < 600 && !shown("Inventary Button"); ++i) frames(1);
         ASSERT_TRUE(shown("Inventary Button")) << "the level's HUD never came up";
+        EXPECT_EQ(component<Text>("Message Line")->text, row.objective);
         const std::string button = std::string("Pick ") + row.key + " Button";
         // The key's reach zone shows its button as the player walks in.
         object(button)->setActive(true);
