@@ -1,11 +1,13 @@
-// The house under another language: the first objective reads in it, and the announcement of
-// each key picked up through the pick button a person taps names the key in it.
+// The house under another language: the first objective reads in it, the announcement of each
+// key picked up through the pick button a person taps names the key in it, and a language picked
+// in the pause menu's settings changes the level's labels and flag at once.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/packages/localization/Localization.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/frontend/GameTestWorld.h"
 
@@ -15,7 +17,14 @@ using namespace platform;
 
 constexpr int kHouse = 2;  // build index of Level2
 
-class HouseLanguageTest : public game_test::GameTestWorld {};
+class HouseLanguageTest : public game_test::GameTestWorld {
+protected:
+    void openHouse() {
+        open(kHouse);
+        for (int i = 0; i < 600 && !shown("Inventary Button"); ++i) frames(1);
+        ASSERT_TRUE(shown("Inventary Button")) << "the level's HUD never came up";
+    }
+};
 
 TEST_F(HouseLanguageTest, TheObjectiveAndEachKeyReadInTheCurrentLanguage) {
     struct Row {
@@ -31,9 +40,7 @@ TEST_F(HouseLanguageTest, TheObjectiveAndEachKeyReadInTheCurrentLanguage) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
         world.service<Localization>().setLanguage(row.language);
-        open(kHouse);
-        for (int i = 0; i < 600 && !shown("Inventary Button"); ++i) frames(1);
-        ASSERT_TRUE(shown("Inventary Button")) << "the level's HUD never came up";
+        openHouse();
         EXPECT_EQ(component<Text>("Message Line")->text, row.objective);
         const std::string button = std::string("Pick ") + row.key + " Button";
         // The key's reach zone shows its button as the player walks in.
@@ -41,6 +48,19 @@ TEST_F(HouseLanguageTest, TheObjectiveAndEachKeyReadInTheCurrentLanguage) {
         ASSERT_TRUE(ui.tap(button));
         EXPECT_EQ(component<Text>("Pickup Message")->text, row.announcement);
     }
+}
+
+TEST_F(HouseLanguageTest, ThePauseMenusLanguagePanelChangesTheLabelsAndTheFlagAtOnce) {
+    openHouse();
+    EXPECT_EQ(component<Text>("Level Title")->text, "THE HOUSE");
+    ASSERT_TRUE(ui.tap("Pause Button"));
+    ASSERT_TRUE(ui.tap("Pause Settings"));
+    ASSERT_TRUE(ui.tap("Settings Language"));
+    ASSERT_TRUE(ui.tap("French"));
+    EXPECT_EQ(component<Image>("Flag")->sprite.path, "ui/flags/Fr.png");
+    EXPECT_EQ(component<Text>("Settings Close Label")->text, "FERMER");
+    EXPECT_EQ(component<Text>("Level Title")->text, "LA MAISON") << "a label of the hidden HUD too";
+    EXPECT_EQ(component<Text>("Pause Resume Label")->text, "REPRENDRE");
 }
 
 }  // namespace
