@@ -27,13 +27,13 @@ void Text::awake() {
         return;
     }
     shown_ = text;
-    showString();
-    strings->watch(this, [this] { showString(); });
+    showString(*strings);
+    strings->watch(this, [this, strings] { showString(*strings); });
 }
 
-void Text::showString() {
+void Text::showString(StringSource& strings) {
     if (text != shown_) return;
-    if (const std::string* s = StringSource::of(world())->find(stringKey)) text = shown_ = *s;
+    if (const std::string* s = strings.find(stringKey)) text = shown_ = *s;
 }
 
 std::string Text::plainText() const { return richText ? richTextPlain(text) : text; }

@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class StringSource;
+
 enum class TextAnchor {
     UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
     MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
@@ -42,7 +44,7 @@ public:
     void awake() override;
 
 private:
-    void showString();
+    void showString(StringSource& strings);
 
     // What the table last put here: a text that code wrote since is the code's, and stays.
     std::string shown_;
