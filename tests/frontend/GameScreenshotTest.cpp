@@ -21,6 +21,7 @@
 
 #include "level/gamecontroller.h"
 #include "platform/app/window/WindowRunner.h"
+#include "platform/packages/localization/Localization.h"
 #include "platform/render/Camera.h"
 #include "platform/render/EnabledComponents.h"
 #include "platform/render/PostProcessLayer.h"
@@ -51,7 +52,26 @@ void expectTextLike(const RegionStats& s) {
     EXPECT_GT(s.stddev, 30);
 }
 
-class GameScreenshotTest : public game_test::OffscreenGameTest {};
+class GameScreenshotTest : public game_test::OffscreenGameTest {
+protected:
+    // Drawing the label changes pixels of its region clearly: its glyphs drew, on a dark button or
+    // on the lit world alike.
+    void expectDrawn(const RgbaImage& image, const char* label) {
+        SCOPED_TRACE(label);
+        const UiRect area = pixelRect(label);
+        component<Text>(label)->setEnabled(false);
+        const RgbaImage without = redraw();
+        component<Text>(label)->setEnabled(true);
+        const int x0 = std::max(0, int(area.min.x)), x1 = std::min(image.width, int(area.max().x));
+        const int y0 = std::max(0, int(area.min.y)), y1 = std::min(image.height, int(area.max().y));
+        int changed = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all)
+                changed += glm::length(render_test::colorAt(image, x, y) - render_test::colorAt(without, x, y)) > 60;
+        EXPECT_GT(all, 0) << "the label has no area on screen";
+        EXPECT_GT(changed, 40) << changed << " of " << all << " pixels change";
+    }
+};
 
 TEST_F(GameScreenshotTest, TheMenuShowsItsTitleAndChineseLine) {
     open(0);
@@ -100,17 +120,6 @@ protected:
         ASSERT_TRUE(ui.tap(language));
         ASSERT_TRUE(ui.tap("Language Close"));
         frames(1);
-    }
-    // The label's region has ink, and loses nearly all of it without the label: its glyphs drew.
-    void expectDrawn(const RgbaImage& image, const char* label) {
-        SCOPED_TRACE(label);
-        const UiRect area = pixelRect(label);
-        const double with = regionStats(image, area).ink;
-        component<Text>(label)->setEnabled(false);
-        const double without = regionStats(redraw(), area).ink;
-        component<Text>(label)->setEnabled(true);
-        EXPECT_GT(with, 0.005);
-        EXPECT_LT(without, with * 0.2) << "with the label " << with << ", without " << without;
     }
 };
 
@@ -164,6 +173,14 @@ TEST_F(LevelScreenshotTest, TheLevelAndItsHudAreDrawn) {
     if (updatingReferences()) {
         EXPECT_TRUE(writePng(sourcePath("docs/screenshots/level.png"), image));
     }
+}
+
+// Chinese is drawn in the menu above; the HUD shows Japanese, kana and kanji from the CJK font.
+TEST_F(LevelScreenshotTest, HudLabelsDrawInTheCjkFont) {
+    world.service<Localization>().setLanguage(Language::Japanese);
+    ASSERT_EQ(component<Text>("Inventary Button Label")->text, "インベントリ");
+    const RgbaImage image = shot();
+    for (const char* label : {"Level Title", "Inventary Button Label"}) expectDrawn(image, label);
 }
 
 // 80-pixel tiles of the frame, row by row: bloom should gain most where the plain frame is bright.
