@@ -248,4 +248,8 @@ void GameSettings::LangCheck() {
         if (language == f.name) image->sprite = this->*f.flag;
 }
 
+void GameSettings::followLanguage() {
+    world().service<Localization>().addListener(this, [this](Language) { LangCheck(); });
+}
+
 }  // namespace gloam

@@ -60,6 +60,8 @@ public:
     void fpsLow();
     // Shows the flag of the localization package's current language.
     void LangCheck();
+    // Shows the flag again at each change of language, for as long as this component lives.
+    void followLanguage();
 
 protected:
     explicit GameSettings(Rules rules) : rules_(rules) {}

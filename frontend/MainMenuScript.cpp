@@ -49,6 +49,7 @@ void MainMenuScript::start() {
     lookUpEffects();
     world().service<Application>().setAudioPaused(false);
     LangCheck();
+    followLanguage();
     if (isDeleteAll) store.deleteAll();
     const bool firstRun = !store.hasKey("first");
     if (firstRun) store.setInt("first", 1);

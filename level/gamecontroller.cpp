@@ -141,6 +141,7 @@ void gamecontroller::start() {
     invoke("getAllLowSettingsObjects", 1.f);
     invoke("CheckSettings", 1.f);
     LangCheck();
+    followLanguage();
     lookUpEffects();
     invoke("UpdateRefelectionProbe", 0.5f);
 

@@ -53,13 +53,17 @@ void StoreUpkeep::show(World& world) {
     band(*shade);
     shade->addComponent<Image>()->color = {0.f, 0.f, 0.f, 0.75f};
 
+    // Inactive until its key is set: the label looks its entry up when it wakes.
     GameObject* label = world.createObject("Message", root->transform());
+    label->setActive(false);
     band(*label);
     auto* text = label->addComponent<Text>();
     text->text = kMessage;
+    text->stringKey = kMessageKey;
     text->fontSize = 48;
     text->alignment = TextAnchor::MiddleCenter;
     text->color = {1.f, 0.85f, 0.3f, 1.f};
+    label->setActive(true);
     notice_ = root;
 }
 

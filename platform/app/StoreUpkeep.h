@@ -16,6 +16,8 @@ class World;
 class StoreUpkeep : public WorldService {
 public:
     static constexpr const char* kMessage = "PROGRESS CANNOT BE SAVED";
+    // Its entry in the string table, in the player's language where a table is loaded.
+    static constexpr const char* kMessageKey = "common.progress_not_saved";
     static constexpr double kShowSeconds = 5.0;
 
     explicit StoreUpkeep(World& world);

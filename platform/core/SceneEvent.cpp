@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/StringSource.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace platform {
@@ -67,6 +68,9 @@ void SceneEvent::raise(const Arg& passed) const {
         else if (c.mode == EventArgMode::Fixed) {
             arg = c.fixed;
             if (arg.kind == ArgKind::Object) arg.o = c.fixedObject.object();
+            if (!c.stringKey.empty())
+                if (StringSource* strings = StringSource::of(target->world()))
+                    if (const std::string* s = strings->find(c.stringKey)) arg.s = *s;
         }
         invokeMethod(*receiver, *method, arg);
     }

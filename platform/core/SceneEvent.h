@@ -32,6 +32,10 @@ struct SceneEventCall {
     // Resolved by bind() when the scene loads.
     const TypeInfo* type = nullptr;
     const MethodInfo* bound = nullptr;
+
+    // A fixed string argument that names a string-table entry: the call passes that entry in the
+    // player's language at the moment it runs, or `fixed` when the table has no such entry.
+    std::string stringKey{};
 };
 
 class SceneEvent {

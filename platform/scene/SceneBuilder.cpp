@@ -103,6 +103,7 @@ private:
             call.method = c.method;
             call.mode = c.mode;
             call.fixed = c.fixed;
+            call.stringKey = c.stringKey;
             if (c.mode == EventArgMode::Fixed && c.fixed.kind == ArgKind::Object && c.fixedObject != 0) {
                 GameObject* g = object(c.fixedObject);
                 Object* o = g;

@@ -28,6 +28,7 @@ struct SceneCallDesc {
     std::uint64_t fixedObject = 0; // an object argument: its id (0: none)
     std::string fixedComponent;    // ...or that object's component of this type
     int line = 0;
+    std::string stringKey;         // a string argument's string-table entry (empty: none)
 };
 
 struct SceneFieldDesc;

@@ -329,17 +329,25 @@ bool SceneValueReader::readArgument(const Json& json, const FieldPath& field, in
         return true;
     }
     const char* expected =
-        "an argument ({\"int\": ..}, {\"float\": ..}, {\"bool\": ..}, {\"string\": ..}, {\"object\": id} or \"passed\")";
+        "an argument ({\"int\": ..}, {\"float\": ..}, {\"bool\": ..}, {\"string\": ..} with an optional "
+        "\"stringKey\", {\"object\": id} or \"passed\")";
     if (!json.is_object()) return mismatch(json, expected, field, line);
     const bool withComponent = json.contains("component") && json.contains("object");
-    if (json.size() != (withComponent ? 2u : 1u)) {
+    const bool withKey = json.contains("stringKey") && json.contains("string");
+    if (withKey) {
+        const Json& key = json["stringKey"];
+        if (!key.is_string() || key.get_ref<const std::string&>().empty())
+            return mismatch(key, "a string key", FieldPath(field, "stringKey"), line);
+        call.stringKey = key.get<std::string>();
+    }
+    if (json.size() != (withComponent || withKey ? 2u : 1u)) {
         sink_.error(line, field.str(), std::string("expected ") + expected);
         return false;
     }
     call.mode = EventArgMode::Fixed;
     const auto it = json.begin();
-    const Json& v = json.contains("object") ? json["object"] : it.value();
-    const std::string kind = json.contains("object") ? "object" : it.key();
+    const Json& v = json.contains("object") ? json["object"] : withKey ? json["string"] : it.value();
+    const std::string kind = json.contains("object") ? "object" : withKey ? "string" : it.key();
     const FieldPath sub(field, kind);
     if (kind == "int") {
         call.fixed.kind = ArgKind::Int;

@@ -197,7 +197,10 @@ private:
                     case ArgKind::Int: call["argument"] = {{"int", c.fixed.i}}; break;
                     case ArgKind::Float: call["argument"] = {{"float", number(c.fixed.f)}}; break;
                     case ArgKind::Bool: call["argument"] = {{"bool", c.fixed.b}}; break;
-                    case ArgKind::String: call["argument"] = {{"string", c.fixed.s}}; break;
+                    case ArgKind::String:
+                        call["argument"] = {{"string", c.fixed.s}};
+                        if (!c.stringKey.empty()) call["argument"]["stringKey"] = c.stringKey;
+                        break;
                     case ArgKind::Object: {
                         const Object* o = c.fixedObject.object();
                         Json arg = {{"object", idOf(o, where)}};

@@ -34,6 +34,11 @@ std::map<int, FolderCheck>& folderChecks() {
     return c;
 }
 
+std::map<int, Validator::ContentCheck>& contentChecks() {
+    static std::map<int, Validator::ContentCheck> c;
+    return c;
+}
+
 int nextCheckId() {
     static int next = 0;
     return ++next;
@@ -137,9 +142,16 @@ int Validator::addFolderCheck(std::string folder, FileCheck check) {
     return id;
 }
 
+int Validator::addContentCheck(ContentCheck check) {
+    const int id = nextCheckId();
+    contentChecks().emplace(id, std::move(check));
+    return id;
+}
+
 void Validator::removeCheck(int id) {
     checks().erase(id);
     folderChecks().erase(id);
+    contentChecks().erase(id);
 }
 
 ValidationReport Validator::validate(const std::string& root, const std::vector<std::string>& paths) {
@@ -180,6 +192,8 @@ ValidationReport Validator::validate(const std::string& root, const std::vector<
             problem(r, t.display, std::string("validation failed: ") + e.what());
         }
     }
+    if (paths.empty())
+        for (const auto& [id, check] : contentChecks()) check(r.lines);
     setContentRoot(previousRoot);
     return r;
 }

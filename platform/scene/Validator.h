@@ -33,12 +33,16 @@ public:
     using Check = std::function<void(const ValidatedScene&, std::vector<SceneIssue>&)>;
     // A file of a service's own kind: `file` on disk, `display` as the report names it.
     using FileCheck = std::function<void(const std::string& file, const std::string& display, std::vector<SceneIssue>&)>;
+    // A check of content beside the scenes (a table file, say): appends one line per problem.
+    using ContentCheck = std::function<void(std::vector<std::string>& lines)>;
 
-    // Returns an id for removeCheck.
+    // Each returns an id for removeCheck.
     static int addCheck(Check check);
     // The .json files under `folder` (of the content root) are handed to `check` instead of
     // being read as scenes. Returns an id for removeCheck.
     static int addFolderCheck(std::string folder, FileCheck check);
+    // Runs when the whole content folder is validated, with the content root set to it.
+    static int addContentCheck(ContentCheck check);
     static void removeCheck(int id);
 
     // `paths`: files or folders (as given, or inside `root`); empty means build.json,

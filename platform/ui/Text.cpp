@@ -1,6 +1,9 @@
 #include "platform/ui/Text.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Registration.h"
+#include "platform/core/StringSource.h"
 
 namespace platform {
 
@@ -10,7 +13,27 @@ GLOAM_COMPONENT(Text, Graphic) {
     t.field("fontSize", &Text::fontSize);
     t.field("alignment", &Text::alignment);
     t.field("richText", &Text::richText);
+    t.field("stringKey", &Text::stringKey);
     t.method("setText", &Text::setText);
+}
+
+void Text::awake() {
+    if (stringKey.empty()) return;
+    StringSource* strings = StringSource::of(world());
+    if (!strings) return;
+    if (!strings->find(stringKey)) {
+        logWarning("Text on '", gameObject()->name(), "': string key '", stringKey,
+                   "' is not in the string table; the label shows its own text \"", text, "\"");
+        return;
+    }
+    shown_ = text;
+    showString(*strings);
+    strings->watch(this, [this, strings] { showString(*strings); });
+}
+
+void Text::showString(StringSource& strings) {
+    if (text != shown_) return;
+    if (const std::string* s = strings.find(stringKey)) text = shown_ = *s;
 }
 
 std::string Text::plainText() const { return richText ? richTextPlain(text) : text; }

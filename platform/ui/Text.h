@@ -1,6 +1,7 @@
 #pragma once
 // A text label. The string keeps its rich-text colour tags; plainText() is what the player
-// reads and richTextRuns() what a renderer draws.
+// reads and richTextRuns() what a renderer draws. A label with a string key shows that entry
+// of the string table in the player's language, and follows each change of language at once.
 
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "platform/ui/RichText.h"
 
 namespace platform {
+
+class StringSource;
 
 enum class TextAnchor {
     UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
@@ -31,10 +34,20 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     // When false, tags are shown as they are written.
     bool richText = true;
+    // The string-table entry shown; empty: `text` as written.
+    std::string stringKey;
 
     void setText(const std::string& value) { text = value; }
     std::string plainText() const;
     std::vector<TextRun> richTextRuns() const;
+
+    void awake() override;
+
+private:
+    void showString(StringSource& strings);
+
+    // What the table last put here: a text that code wrote since is the code's, and stays.
+    std::string shown_;
 };
 
 }  // namespace platform

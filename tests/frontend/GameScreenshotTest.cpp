@@ -21,6 +21,7 @@
 
 #include "level/gamecontroller.h"
 #include "platform/app/window/WindowRunner.h"
+#include "platform/packages/localization/Localization.h"
 #include "platform/render/Camera.h"
 #include "platform/render/EnabledComponents.h"
 #include "platform/render/PostProcessLayer.h"
@@ -51,7 +52,26 @@ void expectTextLike(const RegionStats& s) {
     EXPECT_GT(s.stddev, 30);
 }
 
-class GameScreenshotTest : public game_test::OffscreenGameTest {};
+class GameScreenshotTest : public game_test::OffscreenGameTest {
+protected:
+    // Drawing the label changes pixels of its region clearly: its glyphs drew, on a dark button or
+    // on the lit world alike.
+    void expectDrawn(const RgbaImage& image, const char* label) {
+        SCOPED_TRACE(label);
+        const UiRect area = pixelRect(label);
+        component<Text>(label)->setEnabled(false);
+        const RgbaImage without = redraw();
+        component<Text>(label)->setEnabled(true);
+        const int x0 = std::max(0, int(area.min.x)), x1 = std::min(image.width, int(area.max().x));
+        const int y0 = std::max(0, int(area.min.y)), y1 = std::min(image.height, int(area.max().y));
+        int changed = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all)
+                changed += glm::length(render_test::colorAt(image, x, y) - render_test::colorAt(without, x, y)) > 60;
+        EXPECT_GT(all, 0) << "the label has no area on screen";
+        EXPECT_GT(changed, 40) << changed << " of " << all << " pixels change";
+    }
+};
 
 TEST_F(GameScreenshotTest, TheMenuShowsItsTitleAndChineseLine) {
     open(0);
@@ -119,6 +139,38 @@ TEST_F(GameScreenshotTest, LockedLevelsShowAPadlockAndTheOpenOneNone) {
     }
 }
 
+// The menu after the player picks German, then Chinese, in the language panel: every label is
+// drawn in the new language at once, the Chinese ones in glyphs of the CJK font.
+class LanguageScreenshotTest : public GameScreenshotTest {
+protected:
+    void pick(const char* language) {
+        ASSERT_TRUE(ui.tap("Language"));
+        ASSERT_TRUE(ui.tap(language));
+        ASSERT_TRUE(ui.tap("Language Close"));
+        frames(1);
+    }
+};
+
+TEST_F(LanguageScreenshotTest, TheMenuReadsInTheLanguageThePlayerPicks) {
+    open(0);
+    ASSERT_TRUE(ui.tap("First Medium"));
+    frames(3);
+    pick("German");
+    ASSERT_EQ(component<Text>("Play Label")->text, "SPIELEN");
+    const RgbaImage german = shot();
+    for (const char* label : {"Play Label", "Settings Label", "Exit Label"}) expectDrawn(german, label);
+    if (updatingReferences()) {
+        EXPECT_TRUE(writePng(sourcePath("docs/screenshots/menu_de.png"), german));
+    }
+
+    pick("Chinese");
+    ASSERT_EQ(component<Text>("Play Label")->text, "开始");
+    ASSERT_TRUE(ui.tap("Settings"));
+    frames(1);
+    const RgbaImage chinese = shot();
+    for (const char* label : {"Settings Title", "Sound Off Label", "Settings Close Label"}) expectDrawn(chinese, label);
+}
+
 class LevelScreenshotTest : public GameScreenshotTest {
 protected:
     void SetUp() override {
@@ -149,6 +201,14 @@ TEST_F(LevelScreenshotTest, TheLevelAndItsHudAreDrawn) {
     if (updatingReferences()) {
         EXPECT_TRUE(writePng(sourcePath("docs/screenshots/level.png"), image));
     }
+}
+
+// Chinese is drawn in the menu above; the HUD shows Japanese, kana and kanji from the CJK font.
+TEST_F(LevelScreenshotTest, HudLabelsDrawInTheCjkFont) {
+    world.service<Localization>().setLanguage(Language::Japanese);
+    ASSERT_EQ(component<Text>("Inventary Button Label")->text, "インベントリ");
+    const RgbaImage image = shot();
+    for (const char* label : {"Level Title", "Inventary Button Label"}) expectDrawn(image, label);
 }
 
 // 80-pixel tiles of the frame, row by row: bloom should gain most where the plain frame is bright.

@@ -14,6 +14,7 @@
 #include "platform/render/PostProcessVolume.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "tests/frontend/GameTestWorld.h"
 
 namespace {
@@ -305,6 +306,33 @@ TEST_F(MainMenuTest, TheFlagShowsTheCurrentLanguage) {
     store().setString(Localization::kStoreKey, "Klingon");
     open(0);
     EXPECT_EQ(component<Image>("Flag")->sprite.path, "");
+}
+
+TEST_F(MainMenuTest, TheLanguagePanelChangesEveryLabelAndTheFlagAtOnce) {
+    store().setInt("first", 1);
+    open(0);
+    const auto label = [&](const std::string& name) { return component<Text>(name + " Label")->text; };
+    EXPECT_EQ(label("Play"), "PLAY");
+
+    ASSERT_TRUE(ui.tap("Language"));
+    ASSERT_TRUE(ui.tap("German"));
+    EXPECT_EQ(label("Play"), "SPIELEN") << "no frame and no restart needed";
+    EXPECT_EQ(label("Exit"), "BEENDEN");
+    EXPECT_EQ(label("German"), "DEUTSCH") << "each language's button reads in its own language";
+    EXPECT_EQ(component<Image>("Flag")->sprite.path, "ui/flags/Ger.png");
+
+    ASSERT_TRUE(ui.tap("Chinese"));
+    EXPECT_EQ(label("Play"), "开始");
+    EXPECT_EQ(component<Image>("Flag")->sprite.path, "ui/flags/ch.png");
+    ASSERT_TRUE(ui.tap("Language Close"));
+
+    // A panel first shown after the change wakes in the current language.
+    ASSERT_TRUE(ui.tap("Settings"));
+    EXPECT_EQ(component<Text>("Settings Title")->text, "设置");
+    EXPECT_EQ(label("Sound Off"), "关闭声音");
+
+    open(0);
+    EXPECT_EQ(label("Play"), "开始") << "the choice is kept";
 }
 
 }  // namespace

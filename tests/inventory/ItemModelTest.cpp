@@ -10,7 +10,9 @@
 #include "inventory/ItemClass.h"
 #include "inventory/Items.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Validator.h"
 #include "tests/inventory/InventoryWorld.h"
+#include "tests/platform/store/TempFolder.h"
 
 namespace {
 
@@ -239,6 +241,24 @@ TEST_F(ItemsTest, NoPlayerNamedPlayerLeavesTheExamineSpot) {
     gloam::Items& record = item(ItemClass::OnlyExamination);
     frames(2);
     EXPECT_EQ(record.endPos, glm::vec3(0.f));
+}
+
+TEST(ItemNameCheckTest, ValidateNamesEachItemThatLacksANameInOneOfTheSevenLanguages) {
+    TempFolder folder;
+    TempFolder::write(folder.file("Keys.json"), R"({ "format": 1,
+  "objects": [
+    { "id": 1, "name": "Named Key", "components": [ { "type": "Items", "fields": {
+        "itemName": "KEY", "itemName_Ch": "钥匙", "itemName_Jp": "鍵", "itemName_Fr": "CLÉ",
+        "itemName_German": "SCHLÜSSEL", "itemName_It": "CHIAVE", "itemName_Portugese": "CHAVE" } } ] },
+    { "id": 2, "name": "Kitchen Key Pickup", "components": [ { "type": "Items", "fields": {
+        "itemName": "Kitchen Key", "itemName_Ch": "厨房钥匙", "itemName_Fr": "clé de la cuisine",
+        "itemName_It": "chiave della cucina", "itemName_Portugese": "chave da cozinha" } } ] }
+  ] })");
+    const platform::ValidationReport r = platform::validateContent(folder.path().string(), {"Keys.json"});
+    EXPECT_EQ(r.lines, std::vector<std::string>{
+                           "Keys.json:6: object 'Kitchen Key Pickup' (id 2): field 'Items.itemName_Jp, "
+                           "Items.itemName_German': the item has no name in Japanese, German; picked up in that "
+                           "language it is announced without one"});
 }
 
 }  // namespace

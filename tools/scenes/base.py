@@ -28,10 +28,25 @@ BUTTON = "#2a2d36"
 MARKER = "#c8a23c"
 WHITE = "#e8e8e8"
 
+# The game's own texts in the seven languages, edited by hand; a label names its entry by key.
+with open(os.path.join(CONTENT, "strings.json"), encoding="utf-8") as _f:
+    STRINGS = json.load(_f)
 
-def call(target, component, method, argument=None):
+
+def text_fields(text, key):
+    """A label's text fields: with a key, the entry's English text (which must be the text written) and the key."""
+    if key is None:
+        return {"text": text}
+    assert STRINGS[key]["English"] == text, (key, text, STRINGS[key]["English"])
+    return {"text": text, "stringKey": key}
+
+
+def call(target, component, method, argument=None, key=None):
+    """A scene-event call; key names the string-table entry a text argument passes in the player's language."""
     c = {"target": target, "component": component, "method": method}
-    if argument is not None:
+    if key is not None:
+        c["argument"] = {"string": text_fields(argument, key)["text"], "stringKey": key}
+    elif argument is not None:
         kind = {bool: "bool", int: "int", float: "float", str: "string"}[type(argument)]
         c["argument"] = {kind: argument}
     return c
@@ -109,18 +124,18 @@ class Scene:
     def group(self, name, parent, active=True):
         return self.add(name, parent, [self.rect(stretch=True)], active=active)
 
-    def label(self, name, parent, text, at=(0, 0), size=(600, 80), font_size=36, stretch=False):
+    def label(self, name, parent, text, at=(0, 0), size=(600, 80), font_size=36, stretch=False, key=None):
         return self.add(name, parent, [self.rect(at, size, stretch),
-                                       comp("Text", text=text, fontSize=font_size, alignment="MiddleCenter",
-                                            color=WHITE)])
+                                       comp("Text", **text_fields(text, key), fontSize=font_size,
+                                            alignment="MiddleCenter", color=WHITE)])
 
     def image(self, name, parent, at=(0, 0), size=(80, 80), colour=MARKER, active=True, **fields):
         return self.add(name, parent, [self.rect(at, size), comp("Image", color=colour, **fields)], active=active)
 
-    def button(self, name, parent, text, calls, at=(0, 0), size=(320, 90), active=True):
+    def button(self, name, parent, text, calls, at=(0, 0), size=(320, 90), active=True, key=None):
         oid = self.add(name, parent, [self.rect(at, size), comp("Image", color=BUTTON), comp("Button", onClick=calls)],
                        active=active)
-        self.label(name + " Label", oid, text, stretch=True, font_size=30)
+        self.label(name + " Label", oid, text, stretch=True, font_size=30, key=key)
         return oid
 
     def marker(self, name, button, active=False):

@@ -210,7 +210,8 @@ def hunter(s, refs, messages):
     # Whoever climbs to the cradle wakes her again, even after she was put down.
     zone(s, "Cradle Zone", [-6.4, UPPER + 1, -1.5], [2.5, 2, 2.5],
          [comp("trigger", OnEnter=[call(granny, "GrannyAi", "revive"),
-                                   call(messages, "UI_Manager", "ShowTextInfo", "SHE NEVER STAYS DOWN")])])
+                                   call(messages, "UI_Manager", "ShowTextInfo", "SHE NEVER STAYS DOWN",
+                                        key="house.never_stays_down")])])
 
 
 def hud_pieces(s, refs):
@@ -224,7 +225,7 @@ def hud_pieces(s, refs):
     s.component(door_text, comp("RemoveText"))
     panel = s.panel("Objective Panel", ui)
     s.label("Objective Text", panel, "SHE IS INSIDE. FIND THE KEY TO THE LIVING ROOM", at=(0, 120),
-            size=(1600, 90), font_size=44)
+            size=(1600, 90), font_size=44, key="house.objective")
     return messages, door_text, panel
 
 
@@ -233,7 +234,7 @@ def house_level(s, refs):
     names the frame's ids."""
     messages, door_text, panel = hud_pieces(s, refs)
     refs = dict(refs, door_text=door_text)
-    show = lambda text: call(messages, "UI_Manager", "ShowTextInfo", text)  # noqa: E731
+    show = lambda text, key: call(messages, "UI_Manager", "ShowTextInfo", text, key=key)  # noqa: E731
 
     house_shell(s)
     hunter(s, refs, messages)
@@ -254,14 +255,13 @@ def house_level(s, refs):
     door(s, refs, "vSimpleDoor", "Front Door", [0, 0, Z0], 0, OpenButton=door_button)
     door(s, refs, "vSimpleDoor", "Kitchen Door", [-3, 0, -2], -90, OpenButton=door_button)
     living, _ = door(s, refs, "vSimpleDoor", "Living Room Door", [3, 0, -2], 90, OpenButton=door_button,
-                     IsDoorLocked=True, UnlockObjectName=KITCHEN_KEY, UnlockObjectName_Ch="厨房钥匙",
-                     UnlockObjectName_Jp="台所の鍵", UnlockObjectName_Fr="clé de la cuisine",
-                     UnlockObjectName_German="Küchenschlüssel", UnlockObjectName_It="chiave della cucina",
-                     UnlockObjectName_Portugese="chave da cozinha",
-                     closedDoorMsg=[show("FIND THE KEY"), priority(1)], onOpen=[priority(3)])
+                     IsDoorLocked=True, UnlockObjectName=KITCHEN_KEY,
+                     **{"UnlockObjectName" + f[len("itemName"):]: t
+                        for f, t in zip(inventory.LANGUAGE_FIELDS, inventory.TRANSLATED[KITCHEN_KEY])},
+                     closedDoorMsg=[show("FIND THE KEY", "house.find_the_key"), priority(1)], onOpen=[priority(3)])
     door(s, refs, "vSimpleDoor", "Pantry Door", [5.5, 0, 2], 0, OpenButton=door_button)
     back, _ = door(s, refs, "vSimpleDoor", "Back Door", [2, 0, Z1], 0, OpenButton=door_button, IsDoorLocked=True,
-                   DoorCloseMsg="LOCKED. USE THE BACK DOOR KEY FROM YOUR INVENTORY", onOpen=[show("RUN!")])
+                   DoorCloseMsg="LOCKED. USE THE BACK DOOR KEY FROM YOUR INVENTORY", onOpen=[show("RUN!", "house.run")])
     # Her bedroom door is the old kind: the player opens it with the USE button, through the
     # leaf's touch button.
     bedroom, bedroom_leaf = door(s, refs, "vSimpleDoorOld", "Bedroom Door", [1, UPPER, 6], 180)
@@ -292,11 +292,12 @@ def objectives(s, refs, show, priority, panel):
     gc, hud = refs["gc"], refs["hud"]
     zone(s, "Start Zone", plan()["start"], [4, 3, 4],
          [comp("Objectivetrigger", DestroyOnTrigger=True,
-               onTriggerEnter=[show("GET INTO THE HOUSE"), priority(0)])])
+               onTriggerEnter=[show("GET INTO THE HOUSE", "house.get_in"), priority(0)])])
     # The porch hands over to the search: the HUD fades while the objective panel reads.
     s.button("Continue", panel, "CONTINUE", [call(panel, "GameObject", "setActive", False),
                                              call(hud, "CanvasGroup", "setAlpha", 1.0),
-                                             show("FIND THE KEY"), priority(1)], at=(0, -80))
+                                             show("FIND THE KEY", "house.find_the_key"), priority(1)], at=(0, -80),
+             key="house.continue")
 
     # The hall: a light switch the USE button (or a tap) flips, and a loose chair that speaks when
     # the player runs into it.
@@ -311,7 +312,7 @@ def objectives(s, refs, show, priority, panel):
     s.add("Hall Chair", position=[1.8, 0.5, -0.5], scale=[0.6, 1.0, 0.6],
           components=[comp("MeshRenderer", mesh="Box", material={"color": "#4a2a22"}), comp("BoxCollider"),
                       comp("Rigidbody", mass=8, drag=2, angularDrag=2),
-                      comp("ObjectiveCollision", onCollisionEnter=[show("THE CHAIR IS STILL WARM")])])
+                      comp("ObjectiveCollision", onCollisionEnter=[show("THE CHAIR IS STILL WARM", "house.chair")])])
 
     # The kitchen: an old photo on the table, shown large and turned with a swipe while near it.
     viewer = s.add("Photo Viewer", position=[-5.5, 1.6, -0.3], scale=[0.6, 0.8, 0.05], active=False,
@@ -321,19 +322,19 @@ def objectives(s, refs, show, priority, panel):
     photo = s.add("Old Photo", position=[-5.3, 0.82, -0.3], scale=[0.2, 0.02, 0.25],
                   components=[comp("MeshRenderer", mesh="Box", material={"color": "#c9b89a"}), comp("BoxCollider"),
                               comp("TouchButton", OnButtonPress=[call(viewer, "GameObject", "setActive", True)])])
-    reach_zone(s, "Photo Reach", [-5.5, 1, -1.5], [2.5, 2, 1.6], photo, enter=[show("AN OLD PHOTO")],
+    reach_zone(s, "Photo Reach", [-5.5, 1, -1.5], [2.5, 2, 1.6], photo, enter=[show("AN OLD PHOTO", "house.photo")],
                exit=[call(viewer, "GameObject", "setActive", False)])
     zone(s, "Kitchen Zone", [-5.5, 1, -4.5], [4, 2, 2.5],
-         [comp("trigger", OnEnter=[show("THE KEY MUST BE HERE")])])
+         [comp("trigger", OnEnter=[show("THE KEY MUST BE HERE", "house.key_here")])])
 
     # The living room: a red flash, for a second, each time the player walks in.
     flash = s.add("Scare Flash", position=[5.5, 2.4, -3], active=False,
                   components=[comp("Light", type="Point", color="#ff2020", intensity=3, range=9),
                               comp("SelfDisable", DontDestroy=True)])
     zone(s, "Living Room Zone", [5.5, 1, -3], [4, 2, 4],
-         [comp("trigger", OnEnter=[call(flash, "GameObject", "setActive", True), show("DON'T LET HER SEE YOU")])])
+         [comp("trigger", OnEnter=[call(flash, "GameObject", "setActive", True), show("DON'T LET HER SEE YOU", "house.not_seen")])])
     zone(s, "Back Hall Zone", [4, 1, 8], [5, 2, 4],
-         [comp("trigger", OnEnter=[show("THE BACK DOOR")])])
+         [comp("trigger", OnEnter=[show("THE BACK DOOR", "house.back_door")])])
 
     zone(s, "Clear Zone", plan()["clear"], [4, 3, 3],
          [comp("LevelClearZone", onPlayerEnter=[call(gc, "gamecontroller", "LevelClear")])])

@@ -36,12 +36,32 @@ WEAPONS = {
                         [0.18, 0.18, 1.1], "#4d5a3c"),
 }
 
-# Names a localized announcement shows: Chinese, Japanese, French, German, Italian, Portuguese.
+# Every item's name in Chinese, Japanese, French, German, Italian and Portuguese: a pick-up announces it in
+# the player's language (gloam validate reports an item that lacks one).
 TRANSLATED = {
     "OLD KEY": ["旧钥匙", "古い鍵", "VIEILLE CLÉ", "ALTER SCHLÜSSEL", "VECCHIA CHIAVE", "CHAVE VELHA"],
     "MEDKIT": ["医疗包", "救急箱", "TROUSSE DE SOINS", "VERBANDSKASTEN", "KIT MEDICO", "KIT MÉDICO"],
     "ASSAULT RIFLE": ["突击步枪", "アサルトライフル", "FUSIL D'ASSAUT", "STURMGEWEHR", "FUCILE D'ASSALTO",
                       "FUZIL DE ASSALTO"],
+    "FIRST AID KIT": ["急救包", "応急手当キット", "TROUSSE DE PREMIERS SECOURS", "ERSTE-HILFE-SET",
+                      "KIT DI PRONTO SOCCORSO", "KIT DE PRIMEIROS SOCORROS"],
+    "WATER": ["水", "水", "EAU", "WASSER", "ACQUA", "ÁGUA"],
+    "CANNED FOOD": ["罐头食品", "缶詰", "CONSERVE", "KONSERVE", "CIBO IN SCATOLA", "COMIDA ENLATADA"],
+    "C4": ["C4", "C4", "C4", "C4", "C4", "C4"],
+    "RIFLE AMMO": ["步枪弹药", "ライフルの弾薬", "MUNITIONS DE FUSIL", "GEWEHRMUNITION", "MUNIZIONI PER FUCILE",
+                   "MUNIÇÃO DE FUZIL"],
+    "HANDGUN AMMO": ["手枪弹药", "拳銃の弾薬", "MUNITIONS DE PISTOLET", "PISTOLENMUNITION", "MUNIZIONI PER PISTOLA",
+                     "MUNIÇÃO DE PISTOLA"],
+    "SHOTGUN SHELLS": ["霰弹", "ショットガンの弾", "CARTOUCHES", "SCHROTPATRONEN", "CARTUCCE", "CARTUCHOS"],
+    "HANDGUN": ["手枪", "拳銃", "PISTOLET", "PISTOLE", "PISTOLA", "PISTOLA"],
+    "SHOTGUN": ["霰弹枪", "ショットガン", "FUSIL À POMPE", "SCHROTFLINTE", "FUCILE A POMPA", "ESPINGARDA"],
+    "AXE": ["斧头", "斧", "HACHE", "AXT", "ASCIA", "MACHADO"],
+    "ROCKET LAUNCHER": ["火箭筒", "ロケットランチャー", "LANCE-ROQUETTES", "RAKETENWERFER", "LANCIARAZZI",
+                        "LANÇA-FOGUETES"],
+    "Kitchen Key": ["厨房钥匙", "台所の鍵", "clé de la cuisine", "Küchenschlüssel", "chiave della cucina",
+                    "chave da cozinha"],
+    "Back Door Key": ["后门钥匙", "裏口の鍵", "clé de la porte de derrière", "Hintertürschlüssel",
+                      "chiave della porta sul retro", "chave da porta dos fundos"],
 }
 LANGUAGE_FIELDS = ["itemName_Ch", "itemName_Jp", "itemName_Fr", "itemName_German", "itemName_It",
                    "itemName_Portugese"]
@@ -172,14 +192,14 @@ def inventory_panel(s, refs):
 
     holder = s.add("Inventory", ui, [s.rect(stretch=True), comp("Manager"), comp("AudioSource", clip=CLICK)])
     panel = s.panel("Inventory Panel", holder)
-    s.label("Inventory Title", panel, "INVENTORY", at=(0, 470), font_size=54)
+    s.label("Inventory Title", panel, "INVENTORY", at=(0, 470), font_size=54, key="hud.inventory")
     error = s.add("Inventory Error", panel, [s.rect(at=(0, 380), size=(1400, 70)),
                                              comp("Text", text="", fontSize=36, alignment="MiddleCenter",
                                                   color="#ff5a4a"),
                                              comp("RemoveText")])
 
     preview = s.panel("Pickup Preview", ui, colour="#000000aa")
-    s.label("Preview Title", preview, "PICKED UP", at=(0, 380), font_size=48)
+    s.label("Preview Title", preview, "PICKED UP", at=(0, 380), font_size=48, key="inventory.picked_up")
     picture = s.image("Preview Picture", preview, at=(0, -10), size=(320, 320), colour="#ffffff")
 
     def cell(name, at, label=None):
@@ -188,19 +208,22 @@ def inventory_panel(s, refs):
                                   comp("slots", ItemImage=picture, Empty=True, defaultIcon=EMPTY_ICON)])
         s.field(oid, "Button", "onClick", [call(oid, "slots", "CheckSlot"), call(holder, "Manager", "PlayClick")])
         if label:
-            s.label(name + " Label", oid, label, at=(0, -110), size=(200, 40), font_size=22)
+            s.label(name + " Label", oid, label, at=(0, -110), size=(200, 40), font_size=22,
+                    key="inventory." + label.lower())
         return oid
 
-    s.label("Bag Title", panel, "BAG", at=(-820, 140), size=(200, 60), font_size=30)
+    s.label("Bag Title", panel, "BAG", at=(-820, 140), size=(200, 60), font_size=30, key="inventory.bag")
     bag = [cell("Bag Cell %d" % (i + 1), (-560 + 224 * i, 140)) for i in range(BAG_CELLS)]
     manager = {"inventorySlots": bag, "Inventory": panel, "errorLine": error, "Maincamera": refs["camera"],
                "myAudio": holder, "ToDisableGUI": [hud], "openCloseSound": CLICK, "mouseClick": CLICK,
                "mouseHover": CLICK, "pick": CLICK, "itemDestorySound": CLICK, "empty": HIT, "err": HIT}
     for i, (name, field, label) in enumerate(DEDICATED):
         manager[field] = cell(name, (-672 + 224 * i, -130), label)
-    for i, (name, text, method) in enumerate([("Use", "USE", "UseItem"), ("Drop", "DROP", "DestroyItem"),
-                                              ("Close", "CLOSE", "CloseInventory")]):
-        b = s.button("Inventory " + name, panel, text, [call(holder, "Manager", method)], at=(-400 + 400 * i, -400))
+    for i, (name, text, method, key) in enumerate([("Use", "USE", "UseItem", "hud.use"),
+                                                   ("Drop", "DROP", "DestroyItem", "inventory.drop"),
+                                                   ("Close", "CLOSE", "CloseInventory", "common.close")]):
+        b = s.button("Inventory " + name, panel, text, [call(holder, "Manager", method)], at=(-400 + 400 * i, -400),
+                     key=key)
         if name == "Close":
             s.shortcut(b, "Pause")  # Escape closes the panel as it closes the other panels
     for k, v in manager.items():
@@ -210,7 +233,7 @@ def inventory_panel(s, refs):
     s.shortcut(s.button("Preview Close", preview, "OK", [call(pickup, "Pick_Item", "TimeRecover"),
                                                          call(preview, "GameObject", "setActive", False),
                                                          call(hud, "GameObject", "setActive", True)],
-                        at=(0, -280)), "Pause")
+                        at=(0, -280), key="common.ok"), "Pause")
 
     # The player's weapons hang in the rig's right hand, or in front of the first-person camera
     # in a rig without one; the hand's flash and sound serve every gun.
@@ -241,14 +264,14 @@ def inventory_panel(s, refs):
         raise KeyError("the level's HUD has no Fire Button for the shoot button's picture and press")
     aim = s.add("Aim Button", hud, [s.rect(at=(320, -200), size=(160, 90)), comp("Image", color=BUTTON),
                                     comp("InputButton", buttonName="Aim")], active=False)
-    s.label("Aim Button Label", aim, "AIM", stretch=True, font_size=30)
+    s.label("Aim Button Label", aim, "AIM", stretch=True, font_size=30, key="hud.aim")
     reload_button = s.button("Reload Button", hud, "RELOAD", [call(player, "Shooter", "Reload")], at=(320, -80),
-                             size=(160, 90), active=False)
+                             size=(160, 90), active=False, key="hud.reload")
     placeholder = s.image("Weapon Placeholder", hud, at=(760, 300), size=(120, 120), colour="#ffffffff",
                           sprite=EMPTY_ICON)
     inventary = s.add("Inventary Button", hud, [s.rect(at=(-760, 160), size=(220, 90)), comp("Image", color=BUTTON),
                                                 comp("InputButton", buttonName="Inventary")])
-    s.label("Inventary Button Label", inventary, "INVENTORY", stretch=True, font_size=30)
+    s.label("Inventary Button Label", inventary, "INVENTORY", stretch=True, font_size=30, key="hud.inventory")
 
     for c in [comp("Shooter"),
               comp("AmmoStore", ammoList=[{"weaponName": w, "count": 0}
@@ -319,7 +342,7 @@ def item(s, refs, kind, position, name=None, door=None):
                   "itemIcon": icon_path(kind)}
         if kind in ITEMS:
             record.update(extra)
-        for lang_field, text in zip(LANGUAGE_FIELDS, TRANSLATED.get(name, [])):
+        for lang_field, text in zip(LANGUAGE_FIELDS, TRANSLATED[name]):
             record[lang_field] = text
         if kind in WEAPON_OF:
             record["WeaponTarget"] = refs["weapons"][WEAPON_OF[kind]]
@@ -334,7 +357,7 @@ def item(s, refs, kind, position, name=None, door=None):
 
     # E (or the pad's Y) clicks it before a door's button or USE.
     button = s.shortcut(s.button("Pick " + title + " Button", hud, "PICK", [], at=PICK_AT, size=(200, 90),
-                                 active=False), "Interact", priority=2)
+                                 active=False, key="hud.pick"), "Interact", priority=2)
     zone = s.add(title + " Zone", oid, position=[0, 0.8, 0],
                  components=[comp("BoxCollider", isTrigger=True, size=[1.6, 2, 1.6]),
                              comp("Objectivetrigger", pickItem=pickup,
@@ -343,11 +366,13 @@ def item(s, refs, kind, position, name=None, door=None):
     # The button names its own item first, so two reach zones touching at once cannot swap them.
     if kind == "rocket launcher":
         calls = [call(oid, "Items", "AddRPG"),
-                 call(player, "UI_Manager", "ShowTextInfo", "YOU GOT<color=red> ROCKET LAUNCHER</color>"),
+                 call(player, "UI_Manager", "ShowTextInfo", "YOU GOT<color=red> ROCKET LAUNCHER</color>",
+                      key="inventory.got_rocket_launcher"),
                  call(oid, "GameObject", "setActive", False)]
     elif kind == "rocket ammo":
         calls = [call(oid, "AmmoCollect", "AmmoPickButton"),
-                 call(player, "UI_Manager", "ShowTextInfo", "YOU GOT<color=red> ROCKETS</color>"),
+                 call(player, "UI_Manager", "ShowTextInfo", "YOU GOT<color=red> ROCKETS</color>",
+                      key="inventory.got_rockets"),
                  call(oid, "GameObject", "setActive", False)]
     else:
         calls = [call(zone, "Objectivetrigger", "ItemObjectOnButtonPress"), call(pickup, "Pick_Item", operation)]

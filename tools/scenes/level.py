@@ -59,12 +59,12 @@ def level(n):
                                                   comp("Image", color="#c0303066"),
                                                   comp("InputButton", buttonName="Fire")]),
         "Weapon Button": s.button("Weapon Button", hud, "WEAPON", [call(gc, "gamecontroller", "ChangeWeapon")],
-                                  at=(760, -100), size=(160, 90)),
+                                  at=(760, -100), size=(160, 90), key="hud.weapon"),
         "Interact Button": s.shortcut(s.button("Interact Button", hud, "USE",
                                                [call(gc, "gamecontroller", "Interact")], at=(540, -320),
-                                               size=(160, 90)), "Interact"),
+                                               size=(160, 90), key="hud.use"), "Interact"),
         "Camera Button": s.button("Camera Button", hud, "VIEW", [call(gc, "gamecontroller", "camChange")],
-                                  at=(760, 120), size=(160, 90)),
+                                  at=(760, 120), size=(160, 90), key="hud.view"),
     }
     # The layout editor switches these handles on; a press then moves the control.
     for control in controls.values():
@@ -73,11 +73,12 @@ def level(n):
     # layout editor shows or hides it.
     # E (or the pad's Y) clicks it too, before USE and after a PICK button.
     s.shortcut(s.button("Door Button", hud, "DOOR", [call(gc, "gamecontroller", "OpenDoor")], at=(540, -200),
-                        size=(160, 90), active=False), "Interact", priority=1)
+                        size=(160, 90), active=False, key="hud.door"), "Interact", priority=1)
     health = s.image("Health Bar", hud, at=(-640, 460), size=(500, 30), colour="#8a1a1a", type="Filled",
                      fillMethod="Horizontal")
     timer = s.label("Timer", hud, "time 00:00", at=(0, 470), size=(400, 60), font_size=34)
-    s.label("Level Title", hud, plan["title"], at=(0, 400), size=(800, 60), font_size=28)
+    s.label("Level Title", hud, plan["title"], at=(0, 400), size=(800, 60), font_size=28,
+            key="level.title_%d" % n)
 
     ui = s.canvas("Panels Canvas", sort=10)
     pause = s.panel("Pause Menu", ui)
@@ -90,11 +91,13 @@ def level(n):
     clear = s.panel("Level Clear Panel", ui)
     no_video = s.panel("No Video Panel", ui)
 
-    s.label("Pause Title", pause, "PAUSED", at=(0, 400), font_size=64)
-    for i, (name, text) in enumerate([("Resume", "RESUME"), ("Restart", "RESTART"), ("Main Menu", "MAIN MENU"),
-                                      ("Settings", "SETTINGS"), ("Controls", "CONTROLS")]):
+    s.label("Pause Title", pause, "PAUSED", at=(0, 400), font_size=64, key="pause.title")
+    for i, (name, text, key) in enumerate([("Resume", "RESUME", "pause.resume"), ("Restart", "RESTART", "pause.restart"),
+                                           ("Main Menu", "MAIN MENU", "common.main_menu"),
+                                           ("Settings", "SETTINGS", "settings.title"),
+                                           ("Controls", "CONTROLS", "pause.controls")]):
         b = s.button("Pause " + name, pause, text, [call(gc, "gamecontroller", "PauseMenuButton", i)],
-                     at=(0, 240 - 120 * i))
+                     at=(0, 240 - 120 * i), key=key)
         if name == "Resume":
             s.shortcut(b, "Pause")
 
@@ -104,30 +107,36 @@ def level(n):
     look = dict(call(rig["player"], "PlayerMover", "SetLookSensitivity"), argument="passed")
     slider = s.slider("Sensitivity Slider", settings, at=(440, -120), size=(400, 40), minValue=0.01, maxValue=0.1,
                       value=0.05, calls=[call(gc, "gamecontroller", "SliderButton"), look])
-    s.button("Post Processing", settings, "EFFECTS", [call(gc, "gamecontroller", "PostProcesson")], at=(440, -230))
+    s.button("Post Processing", settings, "EFFECTS", [call(gc, "gamecontroller", "PostProcesson")], at=(440, -230),
+             key="settings.effects")
     flags = flag_fields(s, settings, at=(-800, -380))
     s.button("Settings Language", settings, "LANGUAGE", [call(languages, "GameObject", "setActive", True)],
-             at=(-440, -380))
+             at=(-440, -380), key="settings.language")
     s.shortcut(s.button("Settings Close", settings, "CLOSE", [call(settings, "GameObject", "setActive", False),
                                                               call(pause, "GameObject", "setActive", True)],
-                        at=(0, -380)), "Pause")
+                        at=(0, -380), key="common.close"), "Pause")
 
-    s.label("Controls Title", layout, "DRAG THE CONTROLS", at=(0, 300), font_size=44)
-    s.button("Controls Reset", layout, "RESET", [call(gc, "gamecontroller", "ControllsButton", 0)], at=(-200, 180))
-    s.button("Controls Done", layout, "DONE", [call(gc, "gamecontroller", "ControllsButton", 1)], at=(200, 180))
+    s.label("Controls Title", layout, "DRAG THE CONTROLS", at=(0, 300), font_size=44, key="controls.title")
+    s.button("Controls Reset", layout, "RESET", [call(gc, "gamecontroller", "ControllsButton", 0)], at=(-200, 180),
+             key="controls.reset")
+    s.button("Controls Done", layout, "DONE", [call(gc, "gamecontroller", "ControllsButton", 1)], at=(200, 180),
+             key="controls.done")
 
-    s.label("Game Over Title", game_over, "YOU DIED", at=(0, 300), font_size=72)
-    s.button("Retry", game_over, "RETRY", [call(gc, "gamecontroller", "GameOverbutton", 1)], at=(0, 60))
+    s.label("Game Over Title", game_over, "YOU DIED", at=(0, 300), font_size=72, key="game_over.title")
+    s.button("Retry", game_over, "RETRY", [call(gc, "gamecontroller", "GameOverbutton", 1)], at=(0, 60), key="game_over.retry")
     s.button("Game Over Main Menu", game_over, "MAIN MENU", [call(gc, "gamecontroller", "GameOverbutton", 2)],
-             at=(0, -60))
+             at=(0, -60), key="common.main_menu")
 
-    s.label("Level Clear Title", clear, "LEVEL CLEARED", at=(0, 300), font_size=72)
-    for i, (name, text) in enumerate([("Next Level", "NEXT LEVEL"), ("Replay", "REPLAY"),
-                                      ("Level Clear Main Menu", "MAIN MENU")]):
-        s.button(name, clear, text, [call(gc, "gamecontroller", "LevelClearButton", i)], at=(0, 100 - 120 * i))
+    s.label("Level Clear Title", clear, "LEVEL CLEARED", at=(0, 300), font_size=72, key="level_clear.title")
+    for i, (name, text, key) in enumerate([("Next Level", "NEXT LEVEL", "level_clear.next"),
+                                           ("Replay", "REPLAY", "level_clear.replay"),
+                                           ("Level Clear Main Menu", "MAIN MENU", "common.main_menu")]):
+        s.button(name, clear, text, [call(gc, "gamecontroller", "LevelClearButton", i)], at=(0, 100 - 120 * i),
+                 key=key)
 
-    s.label("No Video Text", no_video, "NO VIDEO AVAILABLE", at=(0, 100), font_size=44)
-    s.button("No Video Close", no_video, "OK", [call(no_video, "GameObject", "setActive", False)], at=(0, -60))
+    s.label("No Video Text", no_video, "NO VIDEO AVAILABLE", at=(0, 100), font_size=44, key="no_video.text")
+    s.button("No Video Close", no_video, "OK", [call(no_video, "GameObject", "setActive", False)], at=(0, -60),
+             key="common.ok")
 
     error = s.add("Error Line", ui, [s.rect(at=(0, 320), size=(1400, 70)),
                                      comp("Text", text="", fontSize=36, alignment="MiddleCenter", color="#ff5a4a"),
@@ -177,5 +186,6 @@ def hud_feedback(s, refs, crosshair, settings):
         for c in s.objects[gun - 1]["components"]:
             if c["type"] in ("Firearm", "RocketLauncher"):
                 c.setdefault("fields", {})["onHit"] = [call(crosshair, "HitMarker", "Show")]
-    s.label("Sensitivity Label", settings, "LOOK SENSITIVITY", at=(440, -70), size=(400, 40), font_size=26)
+    s.label("Sensitivity Label", settings, "LOOK SENSITIVITY", at=(440, -70), size=(400, 40), font_size=26,
+            key="settings.look_sensitivity")
     return [ammo]

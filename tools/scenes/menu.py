@@ -3,23 +3,6 @@
 from scenes.base import CLICK, LOCKED, Scene, call, comp
 from scenes.widgets import effects_volume, flag_fields, language_panel, loading_screen, settings_widgets
 
-# A player who cannot read the English labels still finds the language they read.
-NATIVE_NAMES = {"Chinese": "中文", "Japanese": "日本語", "French": "FRANÇAIS", "German": "DEUTSCH",
-                "Italian": "ITALIANO", "Portuguese": "PORTUGUÊS"}
-
-
-def relabel(scene, button, text):
-    """Sets the text of a button's label, which the button helper adds right after the button."""
-    label = scene.objects[button]
-    assert label["name"] == scene.objects[button - 1]["name"] + " Label", label["name"]
-    scene.field(button + 1, "Text", "text", text)
-
-
-def native_language_names(scene, panel):
-    for o in scene.objects[panel:]:
-        if o.get("parent") == panel and o["name"] in NATIVE_NAMES:
-            relabel(scene, o["id"], NATIVE_NAMES[o["name"]])
-
 
 def locked_cover(scene, name, button):
     """Covers a level button while its level is locked: the cover takes the player's taps (a
@@ -46,53 +29,58 @@ def main_menu():
     select = s.panel("Level Select", ui)
     settings = s.panel("Settings Panel", ui)
     languages = language_panel(s, ui, "Language Panel")
-    native_language_names(s, languages)
-    s.button("Play", content, "PLAY", [call(select, "GameObject", "setActive", True)], at=(0, 120))
-    s.button("Settings", content, "SETTINGS", [call(settings, "GameObject", "setActive", True)], at=(0, 0))
+    s.button("Play", content, "PLAY", [call(select, "GameObject", "setActive", True)], at=(0, 120), key="menu.play")
+    s.button("Settings", content, "SETTINGS", [call(settings, "GameObject", "setActive", True)], at=(0, 0),
+             key="settings.title")
     s.button("Language", content, "LANGUAGE · 语言", [call(languages, "GameObject", "setActive", True)],
-             at=(0, -120))
-    s.button("More Games", content, "MORE GAMES", [call(menu, "MainMenuScript", "MoreGamesButton")], at=(-400, -300))
+             at=(0, -120), key="menu.language")
+    s.button("More Games", content, "MORE GAMES", [call(menu, "MainMenuScript", "MoreGamesButton")], at=(-400, -300),
+             key="menu.more_games")
     s.button("Facebook", content, "FOLLOW US",
-             [call(menu, "MainMenuScript", "facebookButton", "https://www.facebook.com/gloamgame")], at=(0, -300))
-    s.button("Exit", content, "EXIT", [call(menu, "MainMenuScript", "Exit")], at=(400, -300))
+             [call(menu, "MainMenuScript", "facebookButton", "https://www.facebook.com/gloamgame")], at=(0, -300),
+             key="menu.follow_us")
+    s.button("Exit", content, "EXIT", [call(menu, "MainMenuScript", "Exit")], at=(400, -300), key="menu.exit")
 
     # The level select: the player sees levels 1 to 4, whose store keys are their build indices.
-    s.label("Level Select Title", select, "SELECT LEVEL", at=(0, 400), font_size=54)
+    s.label("Level Select Title", select, "SELECT LEVEL", at=(0, 400), font_size=54, key="menu.select_level")
     details, locks = [], []
     for n in range(1, 5):
         b = s.button("Level %d" % n, select, "LEVEL %d" % n, [call(menu, "LevelController", "LoadLevel", n + 1)],
-                     at=(-660 + 440 * (n - 1), 120), size=(360, 240))
+                     at=(-660 + 440 * (n - 1), 120), size=(360, 240), key="menu.level_%d" % n)
         lock = locked_cover(s, "Level %d Lock" % n, b)
         details.append({"levelIndex": str(n + 1), "imgLock": lock})
         locks.append(lock)
-    s.button("Tutorial", select, "TUTORIAL", [call(menu, "MainMenuScript", "LevelButton", 1)], at=(0, -160))
+    s.button("Tutorial", select, "TUTORIAL", [call(menu, "MainMenuScript", "LevelButton", 1)], at=(0, -160),
+             key="menu.tutorial")
     s.shortcut(s.button("Level Select Back", select, "BACK", [call(select, "GameObject", "setActive", False)],
-                        at=(0, -380)), "Pause")
+                        at=(0, -380), key="common.back"), "Pause")
 
     marker_fields = settings_widgets(s, settings, menu, "MainMenuScript", 3, "patato")
     flags = flag_fields(s, settings, at=(440, -120))
     s.button("Settings Language", settings, "LANGUAGE", [call(languages, "GameObject", "setActive", True)],
-             at=(440, -230))
+             at=(440, -230), key="settings.language")
     s.shortcut(s.button("Settings Close", settings, "CLOSE", [call(settings, "GameObject", "setActive", False)],
-                        at=(0, -380)), "Pause")
+                        at=(0, -380), key="common.close"), "Pause")
 
     # The first-run chooser closes itself and brings the menu up through its buttons' bindings.
     chooser = s.panel("Quality Panel", ui)
-    s.label("Quality Title", chooser, "CHOOSE YOUR GRAPHICS", at=(0, 300), font_size=54)
+    s.label("Quality Title", chooser, "CHOOSE YOUR GRAPHICS", at=(0, 300), font_size=54,
+            key="menu.quality_title")
     for i, (text, code) in enumerate([("Low", 0), ("Medium", 1), ("High", 2), ("Lowest", 4)]):
         s.button("First " + text, chooser, text.upper(),
                  [call(menu, "MainMenuScript", "FirstTimeQualityButtons", code),
                   call(chooser, "GameObject", "setActive", False),
                   call(content, "GameObject", "setActive", True)],
-                 at=(-660 + 440 * i, 0))
+                 at=(-660 + 440 * i, 0), key="settings." + text.lower())
     screen, bar = loading_screen(s, ui)
     # A level that cannot be loaded says so over the loading screen and offers the way back.
     failure = s.panel("Load Error Panel", screen, colour="#000000ff")
-    s.label("Load Error Title", failure, "LOADING FAILED", at=(0, 160), size=(1200, 90), font_size=60)
+    s.label("Load Error Title", failure, "LOADING FAILED", at=(0, 160), size=(1200, 90), font_size=60,
+            key="menu.load_error_title")
     failure_text = s.label("Load Error Text", failure, "", at=(0, 20), size=(1500, 120), font_size=30)
     s.shortcut(s.button("Load Error Menu", failure, "MENU", [call(failure, "GameObject", "setActive", False),
                                                             call(screen, "GameObject", "setActive", False)],
-                        at=(0, -160)), "Pause")
+                        at=(0, -160), key="common.menu"), "Pause")
 
     fields = {"LevelName": "MenuBackdrop", "LevelLocks": locks, "LoadingScreen": screen, "ProgressBar": bar,
               "postProcessVolumes": [volume], "postProcessingBehaviourCam": camera, "AllGameObjects": content,

@@ -1,5 +1,6 @@
 #include "platform/packages/localization/Localization.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -42,6 +43,10 @@ bool Localization::setLanguage(std::string_view name) {
 }
 
 Localization::ListenerId Localization::addListener(const Object* owner, Listener listener) {
+    if (listeners_.size() >= sweepAt_) {
+        dropListenersOfOwnersGone();
+        sweepAt_ = std::max<std::size_t>(64, listeners_.size() * 2);
+    }
     const ListenerId id = nextListener_++;
     listeners_.push_back({id, RefBase(owner), owner != nullptr, std::move(listener)});
     return id;
@@ -51,8 +56,12 @@ void Localization::removeListener(ListenerId id) {
     std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
 }
 
-void Localization::notify(Language language) {
+void Localization::dropListenersOfOwnersGone() {
     std::erase_if(listeners_, [](const Entry& e) { return e.owned && !e.owner; });
+}
+
+void Localization::notify(Language language) {
+    dropListenersOfOwnersGone();
     // A listener may add or remove listeners, or change the language again; it works on a copy.
     const std::vector<Entry> calls = listeners_;
     for (const Entry& e : calls)

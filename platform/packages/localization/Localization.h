@@ -46,6 +46,8 @@ public:
     // with an owner is dropped once its owner is destroyed; one without lives until removed.
     ListenerId addListener(const Object* owner, Listener listener);
     void removeListener(ListenerId id);
+    // Listeners kept, those of owners gone since included until they are swept.
+    std::size_t listenerCount() const { return listeners_.size(); }
 
 private:
     struct Entry {
@@ -55,10 +57,14 @@ private:
         Listener call;
     };
     void notify(Language language);
+    void dropListenersOfOwnersGone();
 
     StoredPreferences* store_;
     std::vector<Entry> listeners_;
     ListenerId nextListener_ = 1;
+    // Every label of every scene listens, so scenes that come and go without a change of
+    // language leave listeners behind: they are swept whenever the list has doubled.
+    std::size_t sweepAt_ = 64;
 };
 
 }  // namespace platform

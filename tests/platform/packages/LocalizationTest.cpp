@@ -98,6 +98,20 @@ TEST_F(LocalizationTest, ListenersHearEachChangeUntilTheyOrTheirOwnersGo) {
     EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(LocalizationTest, ListenersOfOwnersGoneDoNotPileUpWithoutAChange) {
+    // Scenes loaded one after another, each with its labels, and never a change of language.
+    for (int scene = 0; scene < 50; ++scene) {
+        std::vector<GameObject*> labels;
+        for (int i = 0; i < 40; ++i) {
+            labels.push_back(world.createObject("label"));
+            localization().addListener(labels.back(), [](Language) {});
+        }
+        for (GameObject* g : labels) world.destroy(g);
+        world.tick(0.02f);
+    }
+    EXPECT_LT(localization().listenerCount(), 200u);
+}
+
 TEST_F(LocalizationTest, AListenerMayChangeTheLanguageAgain) {
     std::vector<Language> heard;
     localization().addListener(nullptr, [&](Language l) {

@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -206,6 +210,49 @@ TEST_F(InterfaceTest, TextsWrapAtSpacesOrBetweenChineseCharactersAndAlign) {
     const Laid right = lay(layout, "KEY", TextAnchor::LowerRight, narrow);
     EXPECT_NEAR(right.max.x, narrow.max().x, 4.f);
     EXPECT_LT(right.min.y, narrow.min.y + 20.f);
+}
+
+std::u32string codepoints(const std::string& utf8) {
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const int extra = c < 0x80 ? 0 : c < 0xe0 ? 1 : c < 0xf0 ? 2 : 3;
+        char32_t cp = extra == 0 ? c : c & (0x3f >> extra);
+        for (int k = 1; k <= extra && i + std::size_t(k) < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3f);
+        out.push_back(cp);
+        i += std::size_t(extra) + 1;
+    }
+    return out;
+}
+
+// Every character of every text the content holds (the string table in all seven languages,
+// item and key names, scene messages) has a real glyph in one of the faces, so nothing a player
+// reads in any language falls back to the missing-character box.
+TEST(FontCoverageTest, EveryTextOfTheContentHasItsGlyphs) {
+    FontFaces fonts;
+    ASSERT_TRUE(fonts.ready()) << "DejaVu Sans and WQY Micro Hei (tools/setup installs them)";
+    std::vector<std::string> missing;
+    int checked = 0;
+    const auto check = [&](const std::string& where, const std::string& text) {
+        for (char32_t cp : codepoints(text)) {
+            if (cp == '\n') continue;
+            ++checked;
+            if (fonts.resolve(FontFaces::kLatin, cp).index == 0)
+                missing.push_back(where + ": U+" + std::to_string(std::uint32_t(cp)) + " in \"" + text + "\"");
+        }
+    };
+    const std::function<void(const std::string&, const nlohmann::json&)> walk = [&](const std::string& where,
+                                                                                     const nlohmann::json& j) {
+        if (j.is_string()) check(where, j.get<std::string>());
+        else if (j.is_structured())
+            for (const auto& item : j) walk(where, item);
+    };
+    const std::filesystem::path content = sourcePath("content");
+    walk("strings.json", nlohmann::json::parse(std::ifstream(content / "strings.json")));
+    for (const auto& entry : std::filesystem::directory_iterator(content / "scenes"))
+        walk(entry.path().filename().string(), nlohmann::json::parse(std::ifstream(entry.path())));
+    EXPECT_GT(checked, 1000);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " characters without a glyph, the first: " << missing.front();
 }
 
 TEST_F(InterfaceTest, PicturesAreDrawnAndTheirAlphaReachesHitTests) {

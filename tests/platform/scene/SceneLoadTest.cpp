@@ -120,6 +120,7 @@ TEST_F(SceneLoadTest, AwakeSeesFinalFieldsAndRefsAndStartFollows) {
 
 TEST_F(SceneLoadTest, WrittenSceneReadsBackToTheSameScene) {
     const std::string first = SceneWriter::write(world, *player->scene(), &scenes.settings());
+    EXPECT_NE(first.find(R"("stringKey": "greeting.hello")"), std::string::npos) << "a call's string key is kept";
     World copy;
     const ParsedScene parsed = SceneReader(scenes.settingsShared(), ContentRoots(fixtures())).readText(first, "saved.json");
     ASSERT_TRUE(parsed.ok()) << (parsed.issues.empty() ? "" : parsed.issues.front().text());
