@@ -9,7 +9,7 @@ FLAGS = {"en": "English", "ch": "Chinese", "jb": "Japanese", "Fr": "French", "Ge
          "Itl": "Italian", "Br": "Portuguese"}
 LANGUAGES = ["English", "Chinese", "Japanese", "French", "German", "Italian", "Portuguese"]
 
-PANEL = "#05060acc"
+PANEL = "#05060aff"
 BUTTON = "#2a2d36"
 MARKER = "#c8a23c"
 WHITE = "#e8e8e8"

@@ -181,7 +181,7 @@ def inventory_panel(s, refs):
                                                   color="#ff5a4a"),
                                              comp("RemoveText")])
 
-    preview = s.panel("Pickup Preview", ui, colour="#000000aa")
+    preview = s.panel("Pickup Preview", ui, colour="#000000ff")
     s.label("Preview Title", preview, "PICKED UP", at=(0, 380), font_size=48)
     picture = s.image("Preview Picture", preview, at=(0, -10), size=(320, 320), colour="#ffffff")
 
