@@ -10,6 +10,9 @@ GLOAM_COMPONENT(Text, Graphic) {
     t.field("fontSize", &Text::fontSize);
     t.field("alignment", &Text::alignment);
     t.field("richText", &Text::richText);
+    t.field("outline", &Text::outline);
+    t.field("outlineColor", &Text::outlineColor);
+    t.field("outlineWidth", &Text::outlineWidth);
     t.method("setText", &Text::setText);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A text label. The string keeps its rich-text colour tags; plainText() is what the player
-// reads and richTextRuns() what a renderer draws.
+// reads and richTextRuns() what a renderer draws. An outline draws the glyphs' shape in a dark
+// colour around them, so a label over the lit world still reads.
 
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     // When false, tags are shown as they are written.
     bool richText = true;
+    bool outline = false;
+    Color outlineColor{0.f, 0.f, 0.f, 0.85f};
+    float outlineWidth = 2.f;  // canvas units around each glyph
 
     void setText(const std::string& value) { text = value; }
     std::string plainText() const;

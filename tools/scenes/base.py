@@ -68,6 +68,18 @@ class Scene:
         self.component(oid, comp("ButtonShortcut", buttonName=button_name))
         return oid
 
+    def outline_texts(self, root):
+        """Outlines every text under root, so labels over the lit world still read."""
+        below = {root}
+        for o in self.objects:
+            if o.get("parent") in below:
+                below.add(o["id"])
+        for o in self.objects:
+            if o["id"] in below:
+                for c in o["components"]:
+                    if c["type"] == "Text":
+                        c.setdefault("fields", {})["outline"] = True
+
     def field(self, oid, type_name, name, value):
         for c in self.objects[oid - 1]["components"]:
             if c["type"] == type_name:

@@ -148,4 +148,5 @@ def level(n):
         house.house_level(s, refs)
     for k, v in fields.items():
         s.field(gc, "gamecontroller", k, v)
+    s.outline_texts(hud)
     s.write()
