@@ -19,8 +19,8 @@ class Selectable : public Component {
 public:
     bool interactable = true;
     Color normalColor = Color::white();
-    Color highlightedColor{1.4f, 1.4f, 1.4f, 1.f};  // a pointer over it
-    Color pressedColor{0.65f, 0.65f, 0.65f, 1.f};   // pressed, and the pointer still over it
+    Color highlightedColor{1.8f, 1.8f, 1.8f, 1.f};  // a pointer over it
+    Color pressedColor{0.6f, 0.6f, 0.6f, 1.f};      // pressed, and the pointer still over it
     Color disabledColor = Color::white();
 
     void setInteractable(bool value) { interactable = value; }
