@@ -142,7 +142,8 @@ bool EventSystem::isPointerOver(const GameObject& target) {
         }
         if (within(hovered_.get(), target)) return true;
     }
-    return std::any_of(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return within(p.over.get(), target); });
+    return std::any_of(pointers_.begin(), pointers_.end(),
+                       [&](const Pointer& p) { return within(p.over.get(), target); });
 }
 
 bool EventSystem::isPressing(const GameObject& target) const {

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the mouse into interface pointer 0, so menus are clickable: the left button presses,
-// moves drag and the release clicks; moves with no button held hover. SDL measures in window points from the top-left corner;
-// the event system wants target pixels from the bottom-left, so positions are scaled and flipped.
+// moves drag and the release clicks; moves with no button held hover. SDL measures in window
+// points from the top-left corner; the event system wants target pixels from the bottom-left,
+// so positions are scaled and flipped.
 
 #include <SDL.h>
 #include <glm/glm.hpp>

@@ -9,7 +9,8 @@
 // lies in the middle of the picture (the door walked up to). It is pulled in front of any wall
 // between the head and the camera, and further in while a wall is nearer than its near plane's
 // extent, so no edge of the picture looks through one. Pulled in close, it sees through the
-// player: the body's renderers are switched off until the camera has room again. Shots kick the view up a little and it settles back.
+// player: the body's renderers are switched off until the camera has room again. Shots kick
+// the view up a little and it settles back.
 
 #include <glm/glm.hpp>
 

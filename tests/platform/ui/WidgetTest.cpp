@@ -208,14 +208,28 @@ TEST(SelectableStateTest, ThePictureShowsHoverPressAndDisabled) {
         {"untouched", [] {}, SelectionState::Normal, 0.2f},
         {"the mouse over it", [&] { events.pointerHover(on); }, SelectionState::Highlighted, 0.3f},
         {"the mouse beside it", [&] { events.pointerHover(off); }, SelectionState::Normal, 0.2f},
-        {"the mouse back, then gone", [&] { events.pointerHover(on); events.pointerLeave(); }, SelectionState::Normal, 0.2f},
+        {"the mouse back, then gone",
+         [&] {
+             events.pointerHover(on);
+             events.pointerLeave();
+         },
+         SelectionState::Normal, 0.2f},
         {"a finger down on it", [&] { events.pointerDown(3, on); }, SelectionState::Pressed, 0.1f},
         {"the finger slides off", [&] { events.pointerMove(3, off); }, SelectionState::Normal, 0.2f},
         {"and back on", [&] { events.pointerMove(3, on); }, SelectionState::Pressed, 0.1f},
-        {"a finger pressed elsewhere slides on", [&] { events.pointerUp(3, on); events.pointerDown(4, off); events.pointerMove(4, on); },
+        {"a finger pressed elsewhere slides on",
+         [&] {
+             events.pointerUp(3, on);
+             events.pointerDown(4, off);
+             events.pointerMove(4, on);
+         },
          SelectionState::Highlighted, 0.3f},
         {"released", [&] { events.pointerUp(4, on); }, SelectionState::Normal, 0.2f},
-        {"switched off under the mouse", [&] { events.pointerHover(on); button->interactable = false; },
+        {"switched off under the mouse",
+         [&] {
+             events.pointerHover(on);
+             button->interactable = false;
+         },
          SelectionState::Disabled, 0.2f},
     };
     for (const Step& st : steps) {
