@@ -1,7 +1,8 @@
 #pragma once
-// The one way every screen changes scene. After a second of game time it loads the scene at a
-// build index in place of every loaded scene, with activation held back; each frame it shows the
-// load's progress on the bar and lets the scene in once the engine holds it at exactly 0.9. The
+// The one way every screen changes scene. After a second of game time, through which the bar
+// fills to almost half, it loads the scene at a build index in place of every loaded scene, with
+// activation held back; each frame it shows the load's progress on the bar (never less than it
+// already shows) and lets the scene in once the engine holds it at exactly 0.9. The
 // new scene then replaces the caller (and this routine with it) at the next frame start. Callers
 // set the time scale to 1 first: at 0 the first wait never ends. A load that fails goes to
 // `onFailure`, or else back to the main menu, which shows what failed (LoadFailure).

@@ -38,6 +38,7 @@ GLOAM_COMPONENT(Manager, platform::Component) {
     t.field("mouseHover", &Manager::mouseHover);
     t.field("mouseClick", &Manager::mouseClick);
     t.field("mouseVolume", &Manager::mouseVolume);
+    t.field("selectionFrame", &Manager::selectionFrame);
     t.method("OpenInventory", &Manager::OpenInventory);
     t.method("CloseInventory", &Manager::CloseInventory);
     t.method("UseItem", &Manager::UseItem);
@@ -110,6 +111,7 @@ void Manager::setOpen(bool open) {
 void Manager::DeselectItem() {
     emptySlot = true;
     selectedSlot = nullptr;
+    showSelection();
 }
 
 void Manager::PlayHover() { playOnce(mouseHover, mouseVolume); }
@@ -119,6 +121,16 @@ void Manager::PlayClick() { playOnce(mouseClick, mouseVolume); }
 void Manager::SlotSelection(bool isEmpty, GameObject* slot) {
     emptySlot = isEmpty;
     selectedSlot = slot;
+    showSelection();
+}
+
+void Manager::showSelection() {
+    GameObject* frame = selectionFrame.get();
+    if (!frame) return;
+    GameObject* cell = selectedSlot.get();
+    // A child of the cell, so it lands on it wherever the cell is laid out and draws over its edge.
+    if (cell) frame->transform()->setParent(cell->transform(), false);
+    frame->setActive(cell != nullptr);
 }
 
 // ---------------------------------------------------------------- storing

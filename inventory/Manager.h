@@ -51,6 +51,8 @@ public:
     platform::AssetRef mouseClick;
     float mouseVolume = 1.f;
     platform::Ref<platform::AudioSource> sourceAudio;
+    // A frame moved onto the selected cell and shown while a cell is selected.
+    platform::Ref<platform::GameObject> selectionFrame;
 
     // True while a panel is open; one value for every manager.
     static inline bool inventoryOpen = false;
@@ -98,6 +100,7 @@ private:
                         float health, platform::GameObject* door, platform::GameObject* weapon);
     bool isBagCell(const platform::GameObject* cellObject) const;
     void setOpen(bool open);
+    void showSelection();
     void setBlur(bool on);
     void playOnce(const platform::AssetRef& clip, float volume = 1.f);
     void requestEquip(const char* button);

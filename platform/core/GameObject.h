@@ -85,11 +85,17 @@ public:
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
+        forEachComponentInChildren<T>(includeInactive, [&](T* t) { out.push_back(t); });
+        return out;
+    }
+    // The same search handing each component to `f`, allocating nothing: for per-frame work.
+    template <class T, class F>
+    void forEachComponentInChildren(bool includeInactive, F&& f) const {
         visitSubtree(includeInactive, [&](const GameObject& g) {
-            for (T* t : g.getComponents<T>()) out.push_back(t);
+            for (auto& c : g.components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) f(t);
             return true;
         });
-        return out;
     }
     // Searches this object and then its ancestors.
     template <class T>

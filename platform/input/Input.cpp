@@ -362,6 +362,8 @@ void Input::handleEvent(const SDL_Event& event) {
     case SDL_CONTROLLERDEVICEREMOVED: handlePadDevice(event.cdevice, false); break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_LEAVE)
+            events_.pointerLeave();
         break;
     default: break;
     }
@@ -377,12 +379,18 @@ void Input::handleMouseButton(const SDL_MouseButtonEvent& button, bool down) {
     if (button.button == SDL_BUTTON_RIGHT) mouseRight_ = down;
     if (button.button != SDL_BUTTON_LEFT || down == mouseLeft_) return;
     mouseLeft_ = down;
-    queue({down ? OpKind::TouchBegin : OpKind::TouchEnd, kMouseTouch, {}, toScreen(float(button.x), float(button.y))});
+    const glm::vec2 at = toScreen(float(button.x), float(button.y));
+    queue({down ? OpKind::TouchBegin : OpKind::TouchEnd, kMouseTouch, {}, at});
+    // While held, the mouse is a touch rather than a hovering pointer.
+    if (down) events_.pointerLeave();
+    else events_.pointerHover(at);
 }
 
 void Input::handleMouseMotion(const SDL_MouseMotionEvent& motion) {
     if (motion.which == SDL_TOUCH_MOUSEID) return;
-    if (mouseLeft_) queue({OpKind::TouchMove, kMouseTouch, {}, toScreen(float(motion.x), float(motion.y))});
+    const glm::vec2 at = toScreen(float(motion.x), float(motion.y));
+    if (mouseLeft_) queue({OpKind::TouchMove, kMouseTouch, {}, at});
+    else events_.pointerHover(at);
     if (mouseRight_ || mouseCaptured_) {
         // Window y grows downwards; looking up is positive.
         addAxisDelta(kLookX, float(motion.xrel) * mouseSensitivity);

@@ -38,7 +38,7 @@ MeshData box() {
 
 MeshData plane() {
     MeshData m;
-    // Subdivided so that per-vertex lights and fog have vertices to work with.
+    // Subdivided so that fog has vertices to work with.
     addQuad(m, {-5, 0, -5}, {0, 0, 10}, {10, 0, 0}, {0, 1, 0}, 10);
     return m;
 }

@@ -13,7 +13,7 @@ struct QualityLevel {
     int shadowResolution = 1024;  // shadow map size in pixels
     float shadowDistance = 40.f;  // metres from the camera beyond which nothing casts shadows
     float renderScale = 1.f;      // fraction of the window's resolution the scene is drawn at
-    int pixelLightCount = 2;      // lights shaded per pixel on an object; the rest per vertex
+    int pixelLightCount = 2;      // lights with highlights and shadows; a few more diffuse only
 };
 
 }  // namespace platform

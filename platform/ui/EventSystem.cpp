@@ -22,6 +22,12 @@ H* handlerOn(GameObject* object) {
     return nullptr;
 }
 
+bool within(const GameObject* object, const GameObject& root) {
+    for (const GameObject* g = object; g; g = g->parentObject())
+        if (g == &root) return true;
+    return false;
+}
+
 // The object itself or its nearest ancestor that has a handler H.
 template <class H>
 GameObject* handlerObject(GameObject* from) {
@@ -50,6 +56,11 @@ Graphic* EventSystem::raycast(const glm::vec2& screenPoint) {
     return nullptr;
 }
 
+GameObject* EventSystem::hitObject(const glm::vec2& screenPoint) {
+    Graphic* hit = raycast(screenPoint);
+    return hit ? hit->gameObject() : nullptr;
+}
+
 EventSystem::Pointer* EventSystem::findPointer(int pointerId) {
     auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.id == pointerId; });
     return it == pointers_.end() ? nullptr : &*it;
@@ -70,6 +81,8 @@ void EventSystem::pointerDown(int pointerId, const glm::vec2& screenPoint) {
     p.dragTarget.reset(handlerObject<DragHandler>(hitObject));
     p.upTarget.reset(handlerObject<PointerUpHandler>(hitObject));
     p.clickTarget.reset(handlerObject<PointerClickHandler>(hitObject));
+    p.pressedOn.reset(hitObject);
+    p.over.reset(hitObject);
     pointers_.push_back(p);
     PointerEvent e{pointerId, screenPoint, screenPoint, {0.f, 0.f}, hitObject};
     if (auto* h = handlerOn<PointerDownHandler>(handlerObject<PointerDownHandler>(hitObject))) h->onPointerDown(e);
@@ -80,12 +93,11 @@ void EventSystem::pointerMove(int pointerId, const glm::vec2& screenPoint) {
     if (!p || p->lastPosition == screenPoint) return;
     const glm::vec2 delta = screenPoint - p->lastPosition;
     p->lastPosition = screenPoint;
+    GameObject* over = hitObject(screenPoint);
+    p->over.reset(over);
     GameObject* target = p->dragTarget.get();
     const glm::vec2 pressPosition = p->pressPosition;
-    if (auto* h = handlerOn<DragHandler>(target)) {
-        Graphic* hit = raycast(screenPoint);
-        h->onDrag({pointerId, screenPoint, pressPosition, delta, hit ? hit->gameObject() : nullptr});
-    }
+    if (auto* h = handlerOn<DragHandler>(target)) h->onDrag({pointerId, screenPoint, pressPosition, delta, over});
 }
 
 GameObject* EventSystem::pointerUp(int pointerId, const glm::vec2& screenPoint) {
@@ -110,6 +122,39 @@ GameObject* EventSystem::click(const glm::vec2& screenPoint, int pointerId) {
     return pointerUp(pointerId, screenPoint);
 }
 
-void EventSystem::shutdown(World&) { pointers_.clear(); }
+void EventSystem::pointerHover(const glm::vec2& screenPoint) {
+    hovering_ = true;
+    hoverPosition_ = screenPoint;
+    hoveredFrame_ = -1;
+}
+
+void EventSystem::pointerLeave() {
+    hovering_ = false;
+    hovered_.reset(nullptr);
+}
+
+bool EventSystem::isPointerOver(const GameObject& target) {
+    if (hovering_) {
+        const std::int64_t frame = world_.time().frameCount();
+        if (hoveredFrame_ != frame) {
+            hovered_.reset(hitObject(hoverPosition_));
+            hoveredFrame_ = frame;
+        }
+        if (within(hovered_.get(), target)) return true;
+    }
+    return std::any_of(pointers_.begin(), pointers_.end(),
+                       [&](const Pointer& p) { return within(p.over.get(), target); });
+}
+
+bool EventSystem::isPressing(const GameObject& target) const {
+    return std::any_of(pointers_.begin(), pointers_.end(), [&](const Pointer& p) {
+        return within(p.pressedOn.get(), target) && within(p.over.get(), target);
+    });
+}
+
+void EventSystem::shutdown(World&) {
+    pointers_.clear();
+    pointerLeave();
+}
 
 }  // namespace platform

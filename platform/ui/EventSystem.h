@@ -3,8 +3,10 @@
 // under it in draw order that is active, enabled, a raycast target, inside its rectangle (and
 // opaque enough where its picture is known) and not under a canvas group that lets the pointer
 // through. Down, drag, up and click then go to the components on that object, or its nearest
-// ancestor, that implement the matching handler. One per world; the input step feeds it.
+// ancestor, that implement the matching handler. A mouse moving with no button held hovers:
+// widgets show it. One per world; the input step feeds it.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -36,6 +38,15 @@ public:
     GameObject* click(const glm::vec2& screenPoint, int pointerId = 0);
     bool isPressed(int pointerId) const;
 
+    // The mouse over the interface with no button held, and the mouse gone from the window.
+    void pointerHover(const glm::vec2& screenPoint);
+    void pointerLeave();
+    // Whether a pointer is over `target` or its descendants: the hovering mouse, or a held
+    // pointer where it was last seen.
+    bool isPointerOver(const GameObject& target);
+    // Whether a pointer went down on `target` (or its descendants) and is over it still.
+    bool isPressing(const GameObject& target) const;
+
     void shutdown(World&) override;
 
 private:
@@ -46,11 +57,20 @@ private:
         Ref<GameObject> dragTarget;
         Ref<GameObject> upTarget;
         Ref<GameObject> clickTarget;
+        Ref<GameObject> pressedOn;  // what the press hit
+        Ref<GameObject> over;       // what the pointer is over now
     };
     Pointer* findPointer(int pointerId);
+    GameObject* hitObject(const glm::vec2& screenPoint);
 
     World& world_;
     std::vector<Pointer> pointers_;
+    bool hovering_ = false;
+    glm::vec2 hoverPosition_{0.f};
+    // What the hovering mouse is over, worked out once a frame: the interface under a still
+    // mouse changes when panels open.
+    Ref<GameObject> hovered_;
+    std::int64_t hoveredFrame_ = -1;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/core/Registration.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 
 namespace platform {
 
@@ -13,6 +14,10 @@ GLOAM_COMPONENT(Graphic, Component) {
 
 Color Graphic::effectiveColor() const {
     Color c = color;
+    if (const Selectable* widget = gameObject()->getComponent<Selectable>()) {
+        const Color tint = widget->stateColor();
+        c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+    }
     c.a *= CanvasGroup::alphaOf(*gameObject());
     return c;
 }

@@ -19,7 +19,8 @@ public:
     // Whether the pointer can hit this graphic; when false it lets the pointer through.
     bool raycastTarget = true;
 
-    // The colour with the alpha of the canvas groups above it multiplied in (what is drawn).
+    // The colour with the state colour of a widget on the same object and the alpha of the canvas
+    // groups above it multiplied in (what is drawn).
     Color effectiveColor() const;
     // The RectTransform on the same object; without one the graphic has no area.
     const RectTransform* rectTransform() const;

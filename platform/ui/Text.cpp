@@ -14,6 +14,9 @@ GLOAM_COMPONENT(Text, Graphic) {
     t.field("alignment", &Text::alignment);
     t.field("richText", &Text::richText);
     t.field("stringKey", &Text::stringKey);
+    t.field("outline", &Text::outline);
+    t.field("outlineColor", &Text::outlineColor);
+    t.field("outlineWidth", &Text::outlineWidth);
     t.method("setText", &Text::setText);
 }
 

@@ -2,6 +2,8 @@
 // A text label. The string keeps its rich-text colour tags; plainText() is what the player
 // reads and richTextRuns() what a renderer draws. A label with a string key shows that entry
 // of the string table in the player's language, and follows each change of language at once.
+// An outline draws the glyphs' shape in a dark colour around them, so a label over the lit world
+// still reads.
 
 #include <string>
 #include <vector>
@@ -36,6 +38,9 @@ public:
     bool richText = true;
     // The string-table entry shown; empty: `text` as written.
     std::string stringKey;
+    bool outline = false;
+    Color outlineColor{0.f, 0.f, 0.f, 0.85f};
+    float outlineWidth = 2.f;  // canvas units around each glyph
 
     void setText(const std::string& value) { text = value; }
     std::string plainText() const;

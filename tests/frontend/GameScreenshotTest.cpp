@@ -38,6 +38,7 @@ using namespace platform;
 using render_test::expectRegionsMatchReference;
 using render_test::sourcePath;
 using render_test::updatingReferences;
+using render_test::meanDifference;
 
 constexpr int kWidth = game_test::kShotWidth;
 constexpr int kHeight = game_test::kShotHeight;
@@ -169,6 +170,37 @@ TEST_F(LanguageScreenshotTest, TheMenuReadsInTheLanguageThePlayerPicks) {
     frames(1);
     const RgbaImage chinese = shot();
     for (const char* label : {"Settings Title", "Sound Off Label", "Settings Close Label"}) expectDrawn(chinese, label);
+}
+
+// An open panel covers the screen below it: taking away what lies under it leaves the frame as it was.
+TEST_F(GameScreenshotTest, AnOpenPanelHidesWhatLiesBelowIt) {
+    struct Case {
+        const char* what;
+        int scene;
+        std::vector<const char*> presses;
+        const char* below;
+    };
+    const Case cases[] = {
+        {"the languages over the settings", 0, {"Settings", "Settings Language"}, "Settings Panel"},
+        {"the level select over the menu", 0, {"Play"}, "All Game Objects"},
+        {"the pause menu over the level's title", 2, {"Pause Button"}, "Level Title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.scene);
+        if (c.scene == 0 && shown("Quality Panel")) {
+            ASSERT_TRUE(ui.tap("First Medium"));
+        }
+        frames(c.scene == 0 ? 3 : 30);
+        for (const char* button : c.presses) press(button);
+        frames(2);
+        const RgbaImage covered = shot();
+        GameObject* below = object(c.below);
+        ASSERT_TRUE(below && below->activeInHierarchy());
+        below->setActive(false);
+        EXPECT_LT(meanDifference(redraw(), covered), 1e-4) << "'" << c.below << "' reads through";
+        below->setActive(true);
+    }
 }
 
 class LevelScreenshotTest : public GameScreenshotTest {

@@ -128,13 +128,23 @@ TEST_F(MainMenuTest, LevelSelectOpensTheLevelThroughTheLoadingScreen) {
     EXPECT_TRUE(shown("Progress Bar"));
     auto* bar = component<Slider>("Progress Bar");
 
-    // The load starts after one second of game time.
-    frames(49);
+    // The load starts after one second of game time; the bar fills meanwhile, short of what
+    // the load itself reaches.
+    std::vector<float> shownWhileWaiting;
+    for (int i = 0; i < 49; ++i) {
+        frames(1);
+        shownWhileWaiting.push_back(bar->value());
+    }
     EXPECT_FALSE(log.contains("async"));
+    for (std::size_t i = 1; i < shownWhileWaiting.size(); ++i)
+        EXPECT_GT(shownWhileWaiting[i], shownWhileWaiting[i - 1]) << "frame " << i;
+    EXPECT_GT(shownWhileWaiting.back(), 0.4f);
+    EXPECT_LT(shownWhileWaiting.back(), 0.9f);
     frames(1);
     EXPECT_TRUE(log.contains("async"));
+    shownWhileWaiting.push_back(bar->value());
 
-    std::vector<float> shownWhileInTheMenu;
+    std::vector<float> shownWhileInTheMenu{shownWhileWaiting.back()};
     for (int i = 0; i < 50 && scenes.activeScene()->name == "MainMenu"; ++i) {
         shownWhileInTheMenu.push_back(bar->value());
         frames(1);

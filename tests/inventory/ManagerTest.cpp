@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,34 @@ TEST_F(ManagerTest, DeselectClearsTheSelection) {
     EXPECT_TRUE(manager->emptySlot);
     manager->UseItem();
     EXPECT_FALSE(bag(0).Empty);
+}
+
+TEST_F(ManagerTest, TheSelectionFrameSitsOnTheSelectedCell) {
+    manager->DeselectItem();  // without a frame, selection works as before
+    platform::GameObject* frame = world.createObject("Selection Frame");
+    frame->setActive(false);
+    manager->selectionFrame = frame;
+    const auto frameOn = [&]() -> platform::GameObject* {
+        return frame->activeSelf() ? frame->transform()->parent()->gameObject() : nullptr;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* on;  // the cell the frame shows on; none when hidden
+    };
+    const std::vector<Step> steps = {
+        {"a bag cell tapped", [&] { select(bag(1)); }, "Bag 1"},
+        {"an empty dedicated cell tapped", [&] { select(cell("Key Cell")); }, "Key Cell"},
+        {"the cell loses the selection", [&] { cell("Key Cell").Deselected(); }, nullptr},
+        {"tapped again", [&] { select(bag(0)); }, "Bag 0"},
+        {"the manager deselects", [&] { manager->DeselectItem(); }, nullptr},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.act();
+        platform::GameObject* on = frameOn();
+        EXPECT_EQ(on ? on->name() : "none", st.on ? st.on : "none");
+    }
 }
 
 }  // namespace

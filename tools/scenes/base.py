@@ -23,7 +23,7 @@ FLAGS = {"en": "English", "ch": "Chinese", "jb": "Japanese", "Fr": "French", "Ge
          "Itl": "Italian", "Br": "Portuguese"}
 LANGUAGES = ["English", "Chinese", "Japanese", "French", "German", "Italian", "Portuguese"]
 
-PANEL = "#05060acc"
+PANEL = "#05060aff"
 BUTTON = "#2a2d36"
 MARKER = "#c8a23c"
 WHITE = "#e8e8e8"
@@ -100,6 +100,18 @@ class Scene:
             fields["priority"] = priority
         self.component(oid, comp("ButtonShortcut", **fields))
         return oid
+
+    def outline_texts(self, root):
+        """Outlines every text under root, so labels over the lit world still read."""
+        below = {root}
+        for o in self.objects:
+            if o.get("parent") in below:
+                below.add(o["id"])
+        for o in self.objects:
+            if o["id"] in below:
+                for c in o["components"]:
+                    if c["type"] == "Text":
+                        c.setdefault("fields", {})["outline"] = True
 
     def field(self, oid, type_name, name, value):
         for c in self.objects[oid - 1]["components"]:

@@ -6,7 +6,7 @@ item looks the same in the level, in its cell and in the pick-up preview."""
 import struct
 import zlib
 
-from scenes.base import BUTTON, CLICK, call, comp, output
+from scenes.base import BUTTON, CLICK, MARKER, call, comp, output
 
 # Levels that get the full set of pickups and a few targets near the start; a level that lays out
 # its own pickups leaves this list.
@@ -184,6 +184,17 @@ def write_icons():
     write_icon(icon_path("rocket ammo"), paint_item("rocket ammo", "#6a5a30"))
 
 
+def selection_frame(s, panel):
+    """Four bars just outside a cell's edge; the manager moves the frame onto the selected cell."""
+    frame = s.add("Selection Frame", panel, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1],
+                                                  sizeDelta=[16, 16])], active=False)
+    for side, low, high, size in [("Top", [0, 1], [1, 1], [0, 8]), ("Bottom", [0, 0], [1, 0], [0, 8]),
+                                  ("Left", [0, 0], [0, 1], [8, 0]), ("Right", [1, 0], [1, 1], [8, 0])]:
+        s.add("Selection Frame " + side, frame, [comp("RectTransform", anchorMin=low, anchorMax=high, sizeDelta=size),
+                                                 comp("Image", color=MARKER, raycastTarget=False)])
+    return frame
+
+
 def inventory_panel(s, refs):
     """Adds the inventory panel, the weapons and the HUD pieces to a level scene; returns fields for the
     level's gamecontroller. Adds the ids that item() and target() need to refs."""
@@ -198,7 +209,7 @@ def inventory_panel(s, refs):
                                                   color="#ff5a4a"),
                                              comp("RemoveText")])
 
-    preview = s.panel("Pickup Preview", ui, colour="#000000aa")
+    preview = s.panel("Pickup Preview", ui, colour="#000000ff")
     s.label("Preview Title", preview, "PICKED UP", at=(0, 380), font_size=48, key="inventory.picked_up")
     picture = s.image("Preview Picture", preview, at=(0, -10), size=(320, 320), colour="#ffffff")
 
@@ -219,6 +230,7 @@ def inventory_panel(s, refs):
                "mouseHover": CLICK, "pick": CLICK, "itemDestorySound": CLICK, "empty": HIT, "err": HIT}
     for i, (name, field, label) in enumerate(DEDICATED):
         manager[field] = cell(name, (-672 + 224 * i, -130), label)
+    manager["selectionFrame"] = selection_frame(s, panel)
     for i, (name, text, method, key) in enumerate([("Use", "USE", "UseItem", "hud.use"),
                                                    ("Drop", "DROP", "DestroyItem", "inventory.drop"),
                                                    ("Close", "CLOSE", "CloseInventory", "common.close")]):

@@ -162,6 +162,7 @@ def level(n):
     fields["ObjectsToOff"] += hud_feedback(s, refs, crosshair, settings)
     for k, v in fields.items():
         s.field(gc, "gamecontroller", k, v)
+    s.outline_texts(hud)
     s.write()
 
 

@@ -17,7 +17,7 @@ def player(s, gc, camera, start):
                    components=[comp("CharacterController", center=[0, 0.9, 0]),
                                comp("PlayerCharacter", onDead=[call(gc, "gamecontroller", "GameOverOnDeath")])])
     # The capsule drawn at the controller's size (radius 0.4, height 1.8).
-    s.add("Player Body", player, position=[0, 0.9, 0], scale=[0.8, 0.9, 0.8],
+    body = s.add("Player Body", player, position=[0, 0.9, 0], scale=[0.8, 0.9, 0.8],
           components=[comp("MeshRenderer", mesh="Capsule", material={"color": "#5a6270"})])
     # Both views carry the main-camera tag: the swap keeps exactly one of them enabled. The
     # settings switch the main camera's effects; the first-person view takes them from there.
@@ -29,7 +29,7 @@ def player(s, gc, camera, start):
     hand = s.add("Right Hand", fps, components=[comp("AudioSource", clip=SHOT)])
     flash = s.add("Muzzle Flash", hand, active=False, position=[0.25, -0.2, 0.9],
                   components=[comp("Light", type="Point", color="#ffc873", intensity=3, range=6)])
-    s.component(player, comp("PlayerMover", cameraTarget=camera, firstPersonCamera=fps, headHeight=1.5))
+    s.component(player, comp("PlayerMover", cameraTarget=camera, firstPersonCamera=fps, headHeight=1.5, body=body))
     s.component(player, comp("CameraSwap", thirdPersonCamera=camera, firstPersonCamera=fps))
     return {"player": player, "fps": fps, "shooter": player, "hand": hand, "muzzle_flash": flash,
             "shot_sound": hand}

@@ -17,24 +17,31 @@ void PointerBridge::handle(const SDL_Event& event, EventSystem& events, const gl
             if (event.button.button != SDL_BUTTON_LEFT) return;
             last_ = toPixels(event.button.x, event.button.y, window, pixels);
             down_ = true;
+            // While held, the mouse is a pressed pointer rather than a hovering one.
+            events.pointerLeave();
             events.pointerDown(0, last_);
             break;
         case SDL_MOUSEMOTION:
-            if (!down_) return;
             last_ = toPixels(event.motion.x, event.motion.y, window, pixels);
-            events.pointerMove(0, last_);
+            if (down_) events.pointerMove(0, last_);
+            else events.pointerHover(last_);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !down_) return;
             last_ = toPixels(event.button.x, event.button.y, window, pixels);
             down_ = false;
             events.pointerUp(0, last_);
+            events.pointerHover(last_);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) events.pointerLeave();
             break;
         default: break;
     }
 }
 
 void PointerBridge::release(EventSystem& events) {
+    events.pointerLeave();
     if (!down_) return;
     down_ = false;
     events.pointerUp(0, last_);

@@ -1,6 +1,7 @@
 #include "platform/packages/character/PlayerMover.h"
 
 #include <algorithm>
+#include <array>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -11,7 +12,9 @@
 #include "platform/packages/character/CameraSwap.h"
 #include "platform/packages/character/PlayerCharacter.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsService.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace platform {
 
@@ -21,6 +24,8 @@ namespace {
 constexpr float kGroundedFallSpeed = 1.f;
 // Hits on the player's own capsule are stepped past, a few times at most.
 constexpr int kMaxSelfHits = 4;
+// A camera without room for its near plane moves this far nearer the head at a time.
+constexpr float kCameraStep = 0.1f;
 // Below this stick deflection the player stands.
 constexpr float kDeadZone = 0.01f;
 
@@ -49,6 +54,11 @@ GLOAM_COMPONENT(PlayerMover, Component) {
     t.field("cameraDistance", &PlayerMover::cameraDistance);
     t.field("cameraHeight", &PlayerMover::cameraHeight);
     t.field("headHeight", &PlayerMover::headHeight);
+    t.field("shoulderOffset", &PlayerMover::shoulderOffset);
+    t.field("lookAhead", &PlayerMover::lookAhead);
+    t.field("cameraRadius", &PlayerMover::cameraRadius);
+    t.field("body", &PlayerMover::body);
+    t.field("hideBodyWithin", &PlayerMover::hideBodyWithin);
     t.field("wallMargin", &PlayerMover::wallMargin);
     t.field("recoilRecovery", &PlayerMover::recoilRecovery);
     t.field("maxRecoil", &PlayerMover::maxRecoil);
@@ -110,12 +120,27 @@ void PlayerMover::lateUpdate() {
     const float drop = body ? body->crouchDrop() : 0.f;
     placeFirstPersonCamera(drop);
     GameObject* camera = cameraTarget.get();
-    if (!camera || (swap_ && swap_->firstPerson())) return;
+    if (!camera || (swap_ && swap_->firstPerson())) {
+        showBody(true);
+        return;
+    }
     const glm::vec3 head = transform()->position() + glm::vec3(0, headHeight - drop, 0);
     const glm::quat view = yawRotation(yaw_) * pitchRotation(pitch_ - recoil_);
-    const glm::vec3 desired = head + view * glm::vec3(0, 0, -cameraDistance) + glm::vec3(0, cameraHeight, 0);
-    camera->transform()->setPosition(cameraPosition(head, desired));
-    camera->transform()->lookAt(head);
+    const glm::vec3 right = yawRotation(yaw_) * glm::vec3(1, 0, 0);
+    const glm::vec3 desired =
+        head + view * glm::vec3(0, 0, -cameraDistance) + glm::vec3(0, cameraHeight, 0) + right * shoulderOffset;
+    const glm::vec3 at = cameraPosition(head, desired);
+    camera->transform()->setPosition(at);
+    camera->transform()->lookAt(head + view * glm::vec3(0, 0, lookAhead));
+    showBody(glm::length(at - head) >= hideBodyWithin);
+}
+
+void PlayerMover::showBody(bool shown) {
+    if (bodyHidden_ == !shown) return;
+    GameObject* drawn = body.get();
+    if (!drawn) return;
+    bodyHidden_ = !shown;
+    drawn->forEachComponentInChildren<MeshRenderer>(true, [shown](MeshRenderer* r) { r->setEnabled(shown); });
 }
 
 void PlayerMover::placeFirstPersonCamera(float drop) {
@@ -133,16 +158,38 @@ glm::vec3 PlayerMover::cameraPosition(const glm::vec3& head, const glm::vec3& de
     const float length = glm::length(desired - head);
     if (!physics || length < 1e-4f) return desired;
     const glm::vec3 dir = (desired - head) / length;
+    // In front of the first wall on the way out, then further in until the near plane's extent
+    // is clear too: a wall beside the way would otherwise fill an edge of the picture.
+    const float share = clearShare(*physics, head, desired);
+    float along = share >= 1.f ? length : std::max(0.f, share * length - wallMargin);
+    for (; along > 0.f; along -= kCameraStep)
+        if (roomForCamera(*physics, head + dir * along)) return head + dir * along;
+    return head;
+}
+
+bool PlayerMover::roomForCamera(PhysicsService& physics, const glm::vec3& at) const {
+    std::array<Collider*, 8> near{};
+    const int n = physics.overlapSphere(at, cameraRadius, near);
+    for (int i = 0; i < n; ++i) {
+        const GameObject* g = near[std::size_t(i)]->gameObject();
+        if (g != gameObject() && g != cameraTarget.get()) return false;
+    }
+    return true;
+}
+
+float PlayerMover::clearShare(PhysicsService& physics, const glm::vec3& from, const glm::vec3& to) const {
+    const float length = glm::length(to - from);
+    if (length < 1e-4f) return 1.f;
+    const glm::vec3 dir = (to - from) / length;
     float travelled = 0.f;
     for (int i = 0; i < kMaxSelfHits; ++i) {
         RaycastHit hit;
-        if (!physics->raycast(head + dir * travelled, dir, length - travelled, hit)) return desired;
+        if (!physics.raycast(from + dir * travelled, dir, length - travelled, hit)) return 1.f;
         const float at = travelled + hit.distance;
-        if (hit.gameObject != gameObject() && hit.gameObject != cameraTarget.get())
-            return head + dir * std::max(0.f, at - wallMargin);
+        if (hit.gameObject != gameObject() && hit.gameObject != cameraTarget.get()) return at / length;
         travelled = at + 1e-3f;
     }
-    return desired;
+    return 1.f;
 }
 
 }  // namespace platform

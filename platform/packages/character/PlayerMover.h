@@ -6,9 +6,13 @@
 // panel is not kept for later. The body carries the yaw, the head camera the pitch.
 // Strafing and crouching slow the player, and crouching lowers the eyes; the movement lock holds
 // the player still (gravity still pulls). "Jump" lifts a standing player off the ground.
-// The first-person camera sits at the head; the third-person camera orbits behind and above,
-// pulled in front of any wall between it and the player so it never looks through one. Shots
-// kick the view up a little and it settles back.
+// The first-person camera sits at the head; the third-person camera orbits behind, above and over
+// the right shoulder, looking past the player at a point ahead, so the player never hides what
+// lies in the middle of the picture (the door walked up to). It is pulled in front of any wall
+// between the head and the camera, and further in while a wall is nearer than its near plane's
+// extent, so no edge of the picture looks through one. Pulled in close, it sees through the
+// player: the body's renderers are switched off until the camera has room again. Shots kick
+// the view up a little and it settles back.
 
 #include <glm/glm.hpp>
 
@@ -20,6 +24,7 @@
 namespace platform {
 
 class CameraSwap;
+class PhysicsService;
 class PlayerCharacter;
 
 class PlayerMover : public Component {
@@ -44,8 +49,13 @@ public:
     Ref<Transform> firstPersonCamera;     // the head camera, pitched with the view
     float cameraDistance = 4.f;   // behind the player's head
     float cameraHeight = 1.5f;    // above the player's head
-    float headHeight = 0.6f;      // above the object's origin, where the camera looks
+    float headHeight = 0.6f;      // above the object's origin, the pivot the camera orbits
+    float shoulderOffset = 0.6f;  // to the right of the head
+    float lookAhead = 3.f;        // the camera looks at the point this far ahead of the head
+    float cameraRadius = 0.35f;   // half the near plane's extent, kept clear of walls
     float wallMargin = 0.2f;      // kept between a wall and a pulled-in camera
+    Ref<GameObject> body;         // what is drawn of the player; none leaves it alone
+    float hideBodyWithin = 1.5f;  // metres between the head and a pulled-in camera
     float recoilRecovery = 25.f;  // degrees per second a shot's kick settles back
     float maxRecoil = 12.f;       // the kick never piles up beyond this
 
@@ -63,7 +73,13 @@ public:
 
 private:
     void placeFirstPersonCamera(float drop);
+    void showBody(bool shown);
     glm::vec3 cameraPosition(const glm::vec3& head, const glm::vec3& desired) const;
+    // Whether a camera at `at` has its near plane's extent clear of walls.
+    bool roomForCamera(PhysicsService& physics, const glm::vec3& at) const;
+    // The share of the way from `from` to `to` that is clear of walls (the player's own
+    // colliders and the camera's do not count).
+    float clearShare(PhysicsService& physics, const glm::vec3& from, const glm::vec3& to) const;
 
     Ref<PlayerCharacter> character_;
     Ref<CameraSwap> swap_;
@@ -74,6 +90,7 @@ private:
     float eyeHeight_ = 0.f;
     glm::vec3 velocity_{0.f};  // on the ground plane
     bool warnedNoController_ = false;
+    bool bodyHidden_ = false;
 };
 
 }  // namespace platform

@@ -35,7 +35,7 @@ FrameLight describe(const Light& l) {
 void FrameLights::select(const World& world, const glm::vec3& eye, float viewDistance, const QualityLevel& quality) {
     candidates_.clear();
     pixel_.clear();
-    vertex_.clear();
+    simple_.clear();
     const auto* lights = world.findService<EnabledComponents<Light>>();
     if (!lights) return;
 
@@ -67,7 +67,7 @@ void FrameLights::select(const World& world, const glm::vec3& eye, float viewDis
     const auto pixelBudget = std::size_t(std::clamp(quality.pixelLightCount, 0, kMaxPixelLights - 1));
     for (const Candidate& c : candidates_) {
         if (pixel_.size() - (sun ? 1 : 0) < pixelBudget) pixel_.push_back(c.light);
-        else if (vertex_.size() < std::size_t(kMaxVertexLights)) vertex_.push_back(c.light);
+        else if (simple_.size() < std::size_t(kMaxSimpleLights)) simple_.push_back(c.light);
         else break;
     }
 

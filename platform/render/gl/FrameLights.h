@@ -1,8 +1,9 @@
 #pragma once
 // The lights one frame shades with, chosen the way the quality level allows: the brightest
-// directional light always per pixel, then the point and spot lights nearest the camera (the
-// flashlight first of all), up to the level's per-pixel count, a few more per vertex, and the
-// rest left out. At most one directional light and one spot light get a shadow map.
+// directional light always in full, then the point and spot lights nearest the camera (the
+// flashlight first of all), up to the level's count of full lights, a few more as simple lights
+// (diffuse only, no highlight or shadow), and the rest left out. At most one directional light
+// and one spot light get a shadow map.
 
 #include <vector>
 
@@ -34,13 +35,13 @@ struct FrameLight {
 class FrameLights {
 public:
     static constexpr int kMaxPixelLights = 8;
-    static constexpr int kMaxVertexLights = 4;
+    static constexpr int kMaxSimpleLights = 4;
 
     // Picks this frame's lights for a camera at `eye` seeing `viewDistance` metres.
     void select(const World& world, const glm::vec3& eye, float viewDistance, const QualityLevel& quality);
 
     const std::vector<FrameLight>& pixel() const { return pixel_; }
-    const std::vector<FrameLight>& vertex() const { return vertex_; }
+    const std::vector<FrameLight>& simple() const { return simple_; }
     const FrameLight* shadowed(ShadowSlot slot) const;
 
 private:
@@ -52,7 +53,7 @@ private:
 
     std::vector<Candidate> candidates_;
     std::vector<FrameLight> pixel_;
-    std::vector<FrameLight> vertex_;
+    std::vector<FrameLight> simple_;
 };
 
 }  // namespace platform

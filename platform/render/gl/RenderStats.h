@@ -12,7 +12,7 @@ struct RenderStats {
     std::size_t meshesCulled = 0;    // objects outside every camera's view
     std::size_t shadowMaps = 0;
     std::size_t pixelLights = 0;
-    std::size_t vertexLights = 0;
+    std::size_t simpleLights = 0;
     std::size_t interfaceDraws = 0;  // draws of pictures and texts
     int sceneWidth = 0;              // the 3D image before scaling to the target
     int sceneHeight = 0;

@@ -27,9 +27,9 @@ ScenePass::ScenePass() {
     pixelLights_ = {program_.uniform("uPixelLightCount"), program_.uniform("uLightPosition"),
                     program_.uniform("uLightDirection"), program_.uniform("uLightColor"),
                     program_.uniform("uLightCone")};
-    vertexLights_ = {program_.uniform("uVertexLightCount"), program_.uniform("uVertexLightPosition"),
-                     program_.uniform("uVertexLightDirection"), program_.uniform("uVertexLightColor"),
-                     program_.uniform("uVertexLightCone")};
+    simpleLights_ = {program_.uniform("uSimpleLightCount"), program_.uniform("uSimpleLightPosition"),
+                     program_.uniform("uSimpleLightDirection"), program_.uniform("uSimpleLightColor"),
+                     program_.uniform("uSimpleLightCone")};
     viewProjection_ = program_.uniform("uViewProjection");
     cameraPosition_ = program_.uniform("uCameraPosition");
     ambient_ = program_.uniform("uAmbient");
@@ -72,7 +72,7 @@ void ScenePass::draw(const World& world, const CameraView& camera, const FrameLi
     view_.build(world, camera.frustum, camera.eye, DrawList::Purpose::View);
     stats.meshesCulled += view_.culled();
     stats.pixelLights = lights.pixel().size();
-    stats.vertexLights = lights.vertex().size();
+    stats.simpleLights = lights.simple().size();
     if (!program_.valid() || view_.batches().empty()) return;
 
     const auto& instances = view_.instances();
@@ -83,7 +83,7 @@ void ScenePass::draw(const World& world, const CameraView& camera, const FrameLi
     const Color ambient = settings ? settings->ambientLight : kDefaultAmbient;
     glUniform3f(ambient_, ambient.r, ambient.g, ambient.b);
     uploadLights(lights.pixel(), pixelLights_);
-    uploadLights(lights.vertex(), vertexLights_);
+    uploadLights(lights.simple(), simpleLights_);
 
     glm::mat4 matrices[kShadowMapCount];
     glm::vec4 params[kShadowMapCount];

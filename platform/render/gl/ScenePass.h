@@ -1,6 +1,6 @@
 #pragma once
 // Forward shading of one camera's view: every visible mesh batch in one instanced draw, lit by
-// the frame's per-pixel and per-vertex lights with their shadow maps, in the scene's ambient
+// the frame's full and simple lights with their shadow maps, in the scene's ambient
 // light and fog. Opaque batches first, then see-through ones blended over them.
 
 #include <array>
@@ -43,7 +43,7 @@ private:
 
     GlProgram program_;
     LightUniforms pixelLights_;
-    LightUniforms vertexLights_;
+    LightUniforms simpleLights_;
     GLint viewProjection_ = -1, cameraPosition_ = -1, ambient_ = -1;
     GLint shadowMatrix_ = -1, shadowParams_ = -1, cameraForward_ = -1, cascadeSplit_ = -1;
     GLint fogMode_ = -1, fogColor_ = -1, fogParams_ = -1;

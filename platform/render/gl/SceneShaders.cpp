@@ -1,5 +1,6 @@
-// Forward shading of meshes: ambient, per-vertex and per-pixel lights, shadow maps for one
-// directional and one spot light, fog, emission and the noise dissolve.
+// Forward shading of meshes: ambient, full and simple lights, shadow maps for one directional and
+// one spot light, fog, emission and the noise dissolve. Every light is shaded per pixel: the
+// boxes of a level are a few scaled quads, across which a lamp lit at the corners would smear.
 #include "platform/render/gl/ShaderSources.h"
 
 namespace platform::shaders {
@@ -57,17 +58,11 @@ layout(location = 11) in vec4 iNormal1;
 layout(location = 12) in vec4 iNormal2;
 
 uniform mat4 uViewProjection;
-uniform int uVertexLightCount;
-uniform vec4 uVertexLightPosition[4];
-uniform vec4 uVertexLightDirection[4];
-uniform vec4 uVertexLightColor[4];
-uniform vec4 uVertexLightCone[4];
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vObjectPosition;
-out vec3 vVertexLight;
 flat out vec4 vColor;
 flat out vec4 vEmission;
 flat out float vReceiveShadows;
@@ -81,13 +76,6 @@ void main() {
     vColor = iColor;
     vEmission = iEmission;
     vReceiveShadows = iFlags.x;
-    vVertexLight = vec3(0.0);
-    for (int i = 0; i < uVertexLightCount; ++i) {
-        vec3 l;
-        float a = lightAttenuation(uVertexLightPosition[i], uVertexLightDirection[i], uVertexLightCone[i],
-                                   world.xyz, l);
-        vVertexLight += uVertexLightColor[i].rgb * a * max(dot(vNormal, l), 0.0);
-    }
     gl_Position = uViewProjection * world;
 }
 )";
@@ -97,7 +85,6 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vObjectPosition;
-in vec3 vVertexLight;
 flat in vec4 vColor;
 flat in vec4 vEmission;
 flat in float vReceiveShadows;
@@ -109,6 +96,12 @@ uniform vec4 uLightPosition[8];
 uniform vec4 uLightDirection[8];
 uniform vec4 uLightColor[8];
 uniform vec4 uLightCone[8];  // z: shadowed as light -1 none, 0 directional, 1 spot; w: shadow strength
+// Simple lights: diffuse only, without shadow or highlight.
+uniform int uSimpleLightCount;
+uniform vec4 uSimpleLightPosition[4];
+uniform vec4 uSimpleLightDirection[4];
+uniform vec4 uSimpleLightColor[4];
+uniform vec4 uSimpleLightCone[4];
 
 uniform sampler2D uAlbedo;
 uniform sampler2DShadow uShadowSunNear;
@@ -162,7 +155,14 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPosition - vWorldPosition);
-    vec3 color = (uAmbient + vVertexLight) * albedo;
+    vec3 diffuse = uAmbient;
+    for (int i = 0; i < uSimpleLightCount; ++i) {
+        vec3 l;
+        float a = lightAttenuation(uSimpleLightPosition[i], uSimpleLightDirection[i], uSimpleLightCone[i],
+                                   vWorldPosition, l);
+        diffuse += uSimpleLightColor[i].rgb * a * max(dot(n, l), 0.0);
+    }
+    vec3 color = diffuse * albedo;
     for (int i = 0; i < uPixelLightCount; ++i) {
         vec3 l;
         float a = lightAttenuation(uLightPosition[i], uLightDirection[i], uLightCone[i], vWorldPosition, l);

@@ -127,6 +127,18 @@ void UiPass::addText(const Text& text, float scale) {
         layout_.layout(text.richTextRuns(), fonts_.faceFor(c.font), pixelSize, text.alignment, area, c.glyphs);
     }
     c.frame = frame_;
+    if (text.outline && text.outlineWidth > 0) {
+        // The glyphs' shape copied around them in the outline colour, under the glyphs.
+        const float w = std::max(1.f, text.outlineWidth * scale);
+        static constexpr glm::vec2 kAround[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        for (const PlacedGlyph& g : c.glyphs) {
+            Color color = text.outlineColor;
+            color.a *= g.color.a * groupAlpha;
+            for (const glm::vec2& d : kAround)
+                quad(g.min + d * w, g.max + d * w, g.uvMin, g.uvMax, color, {0.f, 0.f}, {0.f, 0.f}, glm::vec4(0.f),
+                     atlas_.page(g.page).id());
+        }
+    }
     for (const PlacedGlyph& g : c.glyphs) {
         Color color = g.color;
         color.a *= groupAlpha;

@@ -1,5 +1,5 @@
-// Desktop devices fed as synthetic SDL events: keyboard axes, the mouse as touch 0 and as a
-// look axis, fingers, game controllers and focus loss.
+// Desktop devices fed as synthetic SDL events: keyboard axes, the mouse as touch 0, as a hovering
+// pointer and as a look axis, fingers, game controllers and focus loss.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/InputButton.h"
+#include "platform/ui/EventSystem.h"
 #include "tests/platform/input/InputTestScene.h"
 
 namespace {
@@ -84,6 +85,38 @@ TEST(SdlEventsTest, TheLeftMouseButtonIsTouchZeroAndAPointer) {
     s.input.handleEvent(mouseMotion(300, 300, 5, 5));
     s.frame();
     EXPECT_EQ(s.input.touchCount(), 0) << "plain motion is no touch";
+}
+
+TEST(SdlEventsTest, TheMouseWithNoButtonHeldHoversTheInterface) {
+    InputTestScene s;
+    InputButton* button = s.button("Interact", {100, 900}, {100, 100});
+    EventSystem& events = s.world.service<EventSystem>();
+    const GameObject& target = *button->gameObject();
+    s.frame();
+    const auto hovering = [&] {
+        s.frame();
+        return events.isPointerOver(target);
+    };
+    s.input.handleEvent(mouseMotion(150, 130, 0, 0));
+    EXPECT_TRUE(hovering());
+    EXPECT_EQ(s.input.touchCount(), 0) << "a hover is no touch";
+    EXPECT_FALSE(button->isPressed());
+    s.input.handleEvent(mouseMotion(500, 500, 0, 0));
+    EXPECT_FALSE(hovering());
+
+    // Pressed and dragged away, the press leaves the button; let go over it, the mouse hovers it.
+    s.input.handleEvent(mouseButton(SDL_BUTTON_LEFT, true, 150, 130));
+    s.input.handleEvent(mouseMotion(500, 500, 0, 0));
+    EXPECT_FALSE(hovering());
+    s.input.handleEvent(mouseMotion(150, 130, 0, 0));
+    s.input.handleEvent(mouseButton(SDL_BUTTON_LEFT, false, 150, 130));
+    EXPECT_TRUE(hovering());
+
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    s.input.handleEvent(leave);
+    EXPECT_FALSE(hovering()) << "the mouse left the window";
 }
 
 TEST(SdlEventsTest, MouseMotionTurnsTheViewWhileTheRightButtonOrACaptureIsHeld) {

@@ -17,6 +17,8 @@
 #include "platform/packages/character/ShooterMeleeInput.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsService.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/support/StaticBox.h"
 
 namespace {
@@ -258,16 +260,25 @@ TEST_F(PlayerMoverTest, ACrouchHeightAboveTheStandingOneLeavesTheCapsuleAndTheEy
     EXPECT_NEAR(eyes->transform()->localPosition().y, kEyeY, 1e-5f) << "the eyes never rise above a stand";
 }
 
-TEST_F(PlayerMoverTest, CameraFollowsBehindAndAboveLookingAtThePlayer) {
+TEST_F(PlayerMoverTest, CameraFollowsOverTheShoulderLookingPastThePlayer) {
     stick(0, 1);
     world.runFrames(25, kDt);
-    const glm::vec3 expected = head() + glm::vec3(0, mover->cameraHeight, -mover->cameraDistance);
+    const glm::vec3 expected =
+        head() + glm::vec3(mover->shoulderOffset, mover->cameraHeight, -mover->cameraDistance);
     const glm::vec3 at = camera->transform()->position();
     EXPECT_NEAR(at.x, expected.x, 1e-3f);
     EXPECT_NEAR(at.y, expected.y, 1e-3f);
     EXPECT_NEAR(at.z, expected.z, 1e-3f);
-    const glm::vec3 toHead = glm::normalize(head() - at);
-    EXPECT_GT(glm::dot(camera->transform()->forward(), toHead), 0.999f);
+    const glm::vec3 ahead = glm::normalize(head() + glm::vec3(0, 0, mover->lookAhead) - at);
+    EXPECT_GT(glm::dot(camera->transform()->forward(), ahead), 0.999f);
+
+    // A door right ahead: the middle of the picture is the door, not the player's back.
+    box("door", playerAt() + glm::vec3(0, 1.2f, 1.2f), {1.4f, 2.3f, 0.1f});
+    world.tick(kDt);
+    RaycastHit hit;
+    ASSERT_TRUE(world.service<PhysicsService>().raycast(camera->transform()->position(),
+                                                        camera->transform()->forward(), 20.f, hit));
+    EXPECT_EQ(hit.gameObject->name(), "door");
 }
 
 TEST_F(PlayerMoverTest, CameraIsPulledInFrontOfAWallBehindThePlayer) {
@@ -279,6 +290,34 @@ TEST_F(PlayerMoverTest, CameraIsPulledInFrontOfAWallBehindThePlayer) {
     EXPECT_GT(at.z, -2.f) << "the camera stays on the player's side of the wall";
     EXPECT_LT(glm::length(at - head()), free);
     EXPECT_GT(glm::length(at - head()), 1.f) << "pulled in only as far as the wall";
+}
+
+TEST_F(PlayerMoverTest, CameraKeepsTheEdgeOfItsPictureOutOfAWallBesideIt) {
+    world.tick(kDt);
+    const glm::vec3 free = camera->transform()->position();
+    // A wall along the way to the camera, its face a little right of where the camera would be:
+    // the ray to the camera passes, the right edge of the picture would be inside.
+    const float face = free.x + mover->cameraRadius * 0.5f;
+    box("wall", {face + 0.5f, 1.5f, -3.f}, {1, 5, 6});
+    world.tick(kDt);
+    const glm::vec3 at = camera->transform()->position();
+    EXPECT_LE(at.x + mover->cameraRadius, face + 1e-3f) << "the near plane reaches into the wall";
+    EXPECT_GT(glm::length(at - head()), 1.f) << "pulled in only as far as the wall";
+}
+
+TEST_F(PlayerMoverTest, ACameraPulledInCloseSeesThroughTheBody) {
+    GameObject* body = world.createObject("Player Body", mover->transform());
+    auto* drawn = body->addComponent<MeshRenderer>();
+    mover->body = Ref<GameObject>(body);
+    world.tick(kDt);
+    EXPECT_TRUE(drawn->enabled());
+    GameObject* wall = box("wall", {0, 1.5f, -1.2f}, {10, 5, 1});  // its near face 0.7 m behind
+    world.tick(kDt);
+    EXPECT_LT(glm::length(camera->transform()->position() - head()), mover->hideBodyWithin);
+    EXPECT_FALSE(drawn->enabled()) << "the body fills the picture";
+    world.destroy(wall);
+    world.runFrames(2, kDt);
+    EXPECT_TRUE(drawn->enabled()) << "the camera has room again";
 }
 
 TEST_F(PlayerMoverTest, AShotKicksTheViewUpAndItSettlesBack) {

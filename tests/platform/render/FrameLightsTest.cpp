@@ -1,4 +1,4 @@
-// Which lights a frame shades per pixel, per vertex or not at all, and which get shadow maps.
+// Which lights a frame shades in full, as simple lights or not at all, and which get shadow maps.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ QualityLevel level(int pixelLights, ShadowQuality shadows = ShadowQuality::All) 
     return q;
 }
 
-TEST(FrameLightsTest, TheSunAndTheNearestLightsArePerPixelTheNextPerVertex) {
+TEST(FrameLightsTest, TheSunAndTheNearestLightsAreInFullTheNextAsSimpleLights) {
     World world;
     const glm::vec3 eye{0, 1.7f, 0};
     Light* far = addLight(world, "far", LightType::Point, {0, 0, 60});
@@ -59,15 +59,15 @@ TEST(FrameLightsTest, TheSunAndTheNearestLightsArePerPixelTheNextPerVertex) {
     // Inside their reach the flashlight and the second directional light tie at 0 m: the
     // brighter one goes first.
     EXPECT_EQ(lightsOf(frame.pixel()), (std::vector<const Light*>{sun, flashlight, moon}));
-    EXPECT_EQ(lightsOf(frame.vertex()), (std::vector<const Light*>{p1, p2, p3, p4}));
+    EXPECT_EQ(lightsOf(frame.simple()), (std::vector<const Light*>{p1, p2, p3, p4}));
 
     frame.select(world, eye, 50.f, level(1));
     EXPECT_EQ(lightsOf(frame.pixel()), (std::vector<const Light*>{sun, flashlight})) << "the lowest level";
-    EXPECT_EQ(lightsOf(frame.vertex()), (std::vector<const Light*>{moon, p1, p2, p3}));
+    EXPECT_EQ(lightsOf(frame.simple()), (std::vector<const Light*>{moon, p1, p2, p3}));
 
     frame.select(world, eye, 50.f, level(20));
     EXPECT_EQ(frame.pixel().size(), std::size_t(FrameLights::kMaxPixelLights));
-    EXPECT_EQ(lightsOf(frame.vertex()), (std::vector<const Light*>{})) << "p5 is the eighth; 'far' is out of view";
+    EXPECT_EQ(lightsOf(frame.simple()), (std::vector<const Light*>{})) << "p5 is the eighth; 'far' is out of view";
     EXPECT_EQ(frame.pixel().back().light, p5);
     for (const FrameLight& f : frame.pixel()) EXPECT_NE(f.light, far);
 }

@@ -148,6 +148,31 @@ TEST_F(InterfaceTest, RichTextRunsKeepTheirColours) {
     EXPECT_EQ(wrong, 0) << "the red run is the left half, the plain one the right";
 }
 
+// A pale label over a pale, lit wall: its outline puts dark pixels right around the glyphs, and
+// none far from them; without it there are none at all.
+TEST_F(InterfaceTest, AnOutlineDarkensAroundTheGlyphs) {
+    Board b;
+    b.image(b.canvas, {0, 0}, {1280, 720}, {0.7f, 0.7f, 0.65f, 1});
+    auto* t = b.element(b.canvas, {100, 300}, {1080, 200})->addComponent<Text>();
+    t->text = "FIND THE KEY";
+    t->fontSize = 60;
+    t->color = {0.9f, 0.9f, 0.9f, 1};
+    t->alignment = TextAnchor::MiddleCenter;
+    const auto darkPixels = [&](int y0, int y1) {
+        const RgbaImage image = frame(b.world);
+        int dark = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 100; x < 1180; ++x) dark += colorAt(image, x, y).r < 60;
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(300, 500), 0) << "without an outline";
+    t->outline = true;
+    EXPECT_GT(darkPixels(300, 500), 1000) << "an outline around the glyphs";
+    EXPECT_EQ(darkPixels(0, 250) + darkPixels(550, 720), 0) << "the outline hugs the glyphs";
+    t->outlineWidth = 0;
+    EXPECT_EQ(darkPixels(300, 500), 0) << "an outline of no width draws nothing";
+}
+
 TEST_F(InterfaceTest, CanvasesScaleToTheTarget) {
     Board b;
     auto* c = b.canvas->getComponent<Canvas>();

@@ -198,7 +198,34 @@ TEST_F(RendererTest, QualityLevelsChangeScaleShadowsAndLights) {
         // Two cascades for the moon and one map for the flashlight, unless the level has no shadows.
         EXPECT_EQ(stats.shadowMaps, q.shadows == ShadowQuality::Disabled ? 0u : 3u);
         EXPECT_EQ(stats.pixelLights, 1u + std::min<std::size_t>(std::size_t(q.pixelLightCount), 2u));
-        EXPECT_EQ(stats.pixelLights + stats.vertexLights, 3u) << "moon, flashlight, lamp";
+        EXPECT_EQ(stats.pixelLights + stats.simpleLights, 3u) << "moon, flashlight, lamp";
+    }
+}
+
+// A lamp just before a doorway's lintel, as at the house's front door: at the level with one
+// full light the flashlight takes it and the lamp is a simple light, which must still light the
+// lintel and the wall beside it alike, with no seam between the two boxes.
+TEST_F(RendererTest, ASimpleLightIsContinuousAcrossTheSeamOfTwoBoxes) {
+    Stage s;
+    s.floor->gameObject()->setActive(false);
+    s.camera->transform()->setPosition({0, 3.5f, -6});
+    s.camera->transform()->lookAt({0, 3.5f, 0});
+    s.mesh(PrimitiveMesh::Box, {0, 4.1f, 0}, {1.4f, 3.6f, 0.3f}, {0.5f, 0.5f, 0.5f, 1});    // the lintel
+    s.mesh(PrimitiveMesh::Box, {-4.425f, 2.95f, 0}, {7.45f, 5.9f, 0.3f}, {0.5f, 0.5f, 0.5f, 1});  // the wall
+    s.light(LightType::Spot, {0, 3.5f, -6}, {6, 0, -6}, 2.f)->range = 18.f;
+    Light* lamp = s.light(LightType::Point, {0, 2.5f, -0.7f}, {0, 2.5f, 0}, 0.7f);
+    lamp->range = 6.f;
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        s.world.service<QualitySettings>().setQualityLevel(level);
+        const RgbaImage image = frame(s.world);
+        EXPECT_EQ(renderer->stats().simpleLights, level == 0 ? 1u : 0u);
+        for (float y : {3.f, 4.5f}) {
+            const float lintel = luma(s.seen(image, {-0.6f, y, -0.16f}));
+            const float wall = luma(s.seen(image, {-0.8f, y, -0.16f}));
+            EXPECT_GT(lintel, 0.1f) << "the lamp lights the lintel at " << y;
+            EXPECT_NEAR(wall, lintel, 0.1f * lintel) << "a seam at height " << y;
+        }
     }
 }
 

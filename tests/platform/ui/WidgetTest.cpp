@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/core/Log.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -177,6 +180,72 @@ TEST_F(ButtonTest, ButtonCallableByNameFromAnotherEvent) {
     ASSERT_TRUE(shortcut.bind("shortcut"));
     shortcut.raise();
     EXPECT_EQ(s.controller->codes, (std::vector<int>{0}));
+}
+
+// What a widget's picture shows as pointers come and go: hover, press (only while the pressing
+// pointer stays on it), switched off; the hover follows what opens under a still mouse.
+TEST(SelectableStateTest, ThePictureShowsHoverPressAndDisabled) {
+    UiTestScene s;
+    GameObject* hud = s.canvas("Hud");
+    Button* button = s.button("Play", hud, {100, 100}, {200, 100}, 1);
+    s.label(button->gameObject(), "PLAY");  // the label on top takes the hits
+    auto* picture = button->gameObject()->getComponent<Image>();
+    picture->color = {0.2f, 0.2f, 0.3f, 1.f};
+    button->highlightedColor = {1.5f, 1.5f, 1.5f, 1.f};
+    button->pressedColor = {0.5f, 0.5f, 0.5f, 1.f};
+    button->disabledColor = {1.f, 1.f, 1.f, 0.4f};
+    EventSystem& events = s.world.service<EventSystem>();
+    s.world.tick(0.02f);
+
+    const glm::vec2 on{200, 150}, off{600, 600};
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        SelectionState state;
+        float red;
+    };
+    const std::vector<Step> steps = {
+        {"untouched", [] {}, SelectionState::Normal, 0.2f},
+        {"the mouse over it", [&] { events.pointerHover(on); }, SelectionState::Highlighted, 0.3f},
+        {"the mouse beside it", [&] { events.pointerHover(off); }, SelectionState::Normal, 0.2f},
+        {"the mouse back, then gone",
+         [&] {
+             events.pointerHover(on);
+             events.pointerLeave();
+         },
+         SelectionState::Normal, 0.2f},
+        {"a finger down on it", [&] { events.pointerDown(3, on); }, SelectionState::Pressed, 0.1f},
+        {"the finger slides off", [&] { events.pointerMove(3, off); }, SelectionState::Normal, 0.2f},
+        {"and back on", [&] { events.pointerMove(3, on); }, SelectionState::Pressed, 0.1f},
+        {"a finger pressed elsewhere slides on",
+         [&] {
+             events.pointerUp(3, on);
+             events.pointerDown(4, off);
+             events.pointerMove(4, on);
+         },
+         SelectionState::Highlighted, 0.3f},
+        {"released", [&] { events.pointerUp(4, on); }, SelectionState::Normal, 0.2f},
+        {"switched off under the mouse",
+         [&] {
+             events.pointerHover(on);
+             button->interactable = false;
+         },
+         SelectionState::Disabled, 0.2f},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.act();
+        EXPECT_EQ(button->state(), st.state);
+        EXPECT_NEAR(picture->effectiveColor().r, st.red, 1e-5f);
+    }
+    EXPECT_NEAR(picture->effectiveColor().a, 0.4f, 1e-5f);
+
+    button->interactable = true;
+    ASSERT_EQ(button->state(), SelectionState::Highlighted);
+    GameObject* panel = s.element("Panel", hud, {0, 0}, {1920, 1080});
+    panel->addComponent<Image>();
+    s.world.tick(0.02f);
+    EXPECT_EQ(button->state(), SelectionState::Normal) << "a panel opened under the still mouse covers it";
 }
 
 }  // namespace

@@ -231,6 +231,20 @@ TEST(PointerBridgeTest, TheMouseIsPointerZeroWithYUpInTargetPixels) {
     send(SDL_MOUSEBUTTONDOWN, 50, 20);
     bridge.release(events);
     EXPECT_FALSE(events.isPressed(0)) << "a lost window lets go of the button";
+
+    // Moves with no button held hover, and the hover ends where the mouse leaves the window.
+    EXPECT_FALSE(events.isPointerOver(*button));
+    send(SDL_MOUSEMOTION, 50, 20);
+    EXPECT_TRUE(events.isPointerOver(*button));
+    EXPECT_FALSE(events.isPressed(0)) << "hovering presses nothing";
+    send(SDL_MOUSEMOTION, 50, 340);
+    EXPECT_FALSE(events.isPointerOver(*button));
+    send(SDL_MOUSEMOTION, 50, 20);
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    bridge.handle(leave, events, window, pixels);
+    EXPECT_FALSE(events.isPointerOver(*button)) << "the mouse left the window";
 }
 
 }  // namespace
