@@ -2,7 +2,9 @@
 // The events of one controller bound to the components of one object: for each event, the
 // components whose type registers a method of that name taking what the event carries. Firing
 // goes through the table, so no name is looked up and nothing is allocated per event; the
-// table is stale once the object gains or loses a component (see isCurrentFor).
+// table is stale once the object gains or loses a component (see isCurrentFor). An event carries
+// nothing, an int, a float or a text, so a method that takes a bool or an object never receives
+// one; a method that takes nothing ignores the event's argument.
 
 #include <cstdint>
 #include <string>
