@@ -33,6 +33,11 @@ const AnimatorInstance& Animator::state() const { return const_cast<Animator*>(t
 
 void Animator::awake() { ensureLoaded(); }
 
+// Bound here rather than in awake: every component of the object exists by start.
+void Animator::start() {
+    if (!events_.isCurrentFor(*gameObject())) bindEvents();
+}
+
 void Animator::onEnable() {
     if (everEnabled_) state_->reset();
     everEnabled_ = true;
@@ -55,28 +60,19 @@ void Animator::step(float dt) {
 }
 
 void Animator::deliver(const AnimationEventData& e) {
-    const AnimationEvent& ev = *e.event;
-    Arg arg;
-    switch (ev.argument) {
-        case AnimationEventArgument::None: break;
-        case AnimationEventArgument::Int: arg = Arg::ofInt(ev.intArg); break;
-        case AnimationEventArgument::Float: arg = Arg::ofFloat(ev.floatArg); break;
-        case AnimationEventArgument::String: arg = Arg::ofString(ev.stringArg); break;
-    }
-    bool received = false;
-    GameObject* g = gameObject();
-    for (std::size_t i = 0; i < g->components().size(); ++i) {
-        Component* c = g->components()[i].get();
-        if (const MethodInfo* m = c->type().findMethod(ev.method)) {
-            received = true;
-            invokeMethod(*c, *m, arg);
-        }
-    }
-    if (!received && !warnedNoReceiver_) {
-        warnedNoReceiver_ = true;
-        logError("animation event '", ev.method, "' of ", state_->controller().name(), " on '", g->name(),
-                 "' has no receiver: no component of the object has that method");
-    }
+    if (!events_.isCurrentFor(*gameObject())) bindEvents();
+    events_.fire(*e.event);
+}
+
+void Animator::bindEvents() {
+    const AnimatorController& c = state().controller();
+    eventReported_.resize(c.eventCount());
+    const std::vector<AnimationEventBinding::Problem> problems = events_.bind(c, *gameObject());
+    // One event may have a problem with several components: all of them are told the first time.
+    for (const AnimationEventBinding::Problem& p : problems)
+        if (!eventReported_[p.event->index])
+            logError("Animator on '", gameObject()->name(), "': ", controller.path, ": ", AnimationEventBinding::describe(c, p));
+    for (const AnimationEventBinding::Problem& p : problems) eventReported_[p.event->index] = true;
 }
 
 Transform* Animator::boneTransform(HumanBone bone) {

@@ -1,6 +1,8 @@
 #pragma once
 // The animator of an object: plays its controller's state machine, calls the methods that clip
-// events name on the object's components, and runs the IK pass (onAnimatorIK). Its speed
+// events name on the object's components, and runs the IK pass (onAnimatorIK). Events are bound
+// to the components' methods when the animator starts, and bound again when the object gains or
+// loses a component; an event that reaches nothing is reported once, not each time it fires. Its speed
 // follows the object's Timeline clock. Re-enabling it starts the controller afresh, so a revived
 // character stands up in its default state.
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/anim/AnimationEventBinding.h"
 #include "platform/anim/AnimatorInstance.h"
 #include "platform/anim/HumanBone.h"
 #include "platform/core/Component.h"
@@ -54,6 +57,7 @@ public:
     Transform* boneTransform(HumanBone bone);
 
     void awake() override;
+    void start() override;
     void onEnable() override;
     void onDisable() override;
 
@@ -62,13 +66,15 @@ private:
     void ensureLoaded();
     void step(float dt);
     void deliver(const AnimationEventData& e);
+    void bindEvents();
 
     std::unique_ptr<AnimatorInstance> state_;
     std::array<Ref<Transform>, kHumanBoneCount> bones_{};
     std::array<bool, kHumanBoneCount> boneLooked_{};
     int serviceIndex_ = -1;
     bool everEnabled_ = false;
-    bool warnedNoReceiver_ = false;
+    AnimationEventBinding events_;
+    std::vector<bool> eventReported_;  // by event index
 };
 
 }  // namespace platform

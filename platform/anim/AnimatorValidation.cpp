@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/anim/AnimationEventBinding.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
@@ -28,42 +29,56 @@ void checkFile(const std::string& file, const std::string& display, std::vector<
     for (const std::string& line : AnimatorValidation::problemsOf(file, display)) out.push_back(issueOf(display, line));
 }
 
-void checkAnimators(const ValidatedScene& s, std::vector<SceneIssue>& out) {
-    for (std::size_t i = 0; i < s.built.objects.size(); ++i) {
-        const GameObject* g = s.built.objects[i];
-        if (!g) continue;
-        for (const Animator* a : g->getComponents<Animator>()) {
-            const std::string& path = a->controller.path;
-            std::error_code ec;
-            // A missing file is reported by the scene reader's asset check already.
-            if (path.empty() || !std::filesystem::is_regular_file(contentPath(path), ec)) continue;
-            const std::vector<std::string> problems = AnimatorValidation::problemsOf(contentPath(path), path);
-            if (problems.empty()) continue;
-            const SceneObjectDesc& d = s.built.description->objects[i];
-            SceneIssue issue;
-            issue.file = s.built.description->file;
-            issue.line = d.line;
-            issue.object = g->name();
-            issue.id = d.id;
-            issue.field = "Animator.controller";
-            issue.message = "animator controller '" + path + "' is refused, so this animator would play nothing: " +
-                            issueOf(path, problems.front()).message +
-                            (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : "");
-            out.push_back(std::move(issue));
-        }
+// What an Animator of a built object would report when it starts: the controller refused, or
+// events that reach no component of the object (the only ones event dispatch calls).
+void checkAnimator(const ValidatedScene& s, std::size_t object, const Animator& a, std::vector<SceneIssue>& out) {
+    const std::string& path = a.controller.path;
+    std::error_code ec;
+    // A missing file is reported by the scene reader's asset check already.
+    if (path.empty() || !std::filesystem::is_regular_file(contentPath(path), ec)) return;
+    AnimatorController controller;
+    const std::vector<std::string> problems = AnimatorValidation::problemsOf(contentPath(path), path, &controller);
+    const SceneObjectDesc& d = s.built.description->objects[object];
+    const GameObject& g = *s.built.objects[object];
+    auto issue = [&](std::string message) {
+        SceneIssue i;
+        i.file = s.built.description->file;
+        i.line = d.line;
+        i.object = g.name();
+        i.id = d.id;
+        i.field = "Animator.controller";
+        i.message = std::move(message);
+        out.push_back(std::move(i));
+    };
+    if (!problems.empty()) {
+        issue("animator controller '" + path + "' is refused, so this animator would play nothing: " +
+              issueOf(path, problems.front()).message +
+              (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : ""));
+        return;
     }
+    AnimationEventBinding binding;
+    for (const AnimationEventBinding::Problem& p : binding.bind(controller, g))
+        issue("animator controller '" + path + "': " + AnimationEventBinding::describe(controller, p));
+}
+
+void checkAnimators(const ValidatedScene& s, std::vector<SceneIssue>& out) {
+    for (std::size_t i = 0; i < s.built.objects.size(); ++i)
+        if (const GameObject* g = s.built.objects[i])
+            for (const Animator* a : g->getComponents<Animator>()) checkAnimator(s, i, *a, out);
 }
 
 const int kChecks[] = {Validator::addFolderCheck("animators", checkFile), Validator::addCheck(checkAnimators)};
 
 }  // namespace
 
-std::vector<std::string> AnimatorValidation::problemsOf(const std::string& file, const std::string& display) {
+std::vector<std::string> AnimatorValidation::problemsOf(const std::string& file, const std::string& display,
+                                                        AnimatorController* parsed) {
     std::string text;
     if (const TextFileStatus read = readTextFile(file, text, kMaxSceneFileBytes); read != TextFileStatus::Read)
         return {display + ": " + describeTextFileProblem(read, "the animator controller file", file, kMaxSceneFileBytes)};
     LogCapture capture;
-    AnimatorController controller;
+    AnimatorController local;
+    AnimatorController& controller = parsed ? *parsed : local;
     std::vector<std::string> out;
     if (controller.parse(text, display)) return out;
     for (const LogLine& l : capture.lines())

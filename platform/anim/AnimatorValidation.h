@@ -1,6 +1,7 @@
 #pragma once
 // The animator's part of `gloam validate`: every controller file under animators/ must parse,
-// and every Animator of a scene or template must name a controller that parses. A refused
+// and every Animator of a scene or template must name a controller that parses and whose every
+// event reaches a method of a component on the animator's object. A refused
 // controller leaves its animators playing nothing, so it is a content error, not a warning.
 
 #include <string>
@@ -8,10 +9,14 @@
 
 namespace platform {
 
+class AnimatorController;
+
 class AnimatorValidation {
 public:
-    // The problems of one controller file, each "display: place: problem"; empty when it parses.
-    static std::vector<std::string> problemsOf(const std::string& file, const std::string& display);
+    // The problems of one controller file, each "display: place: problem"; empty when it parses,
+    // and then `parsed`, when given, holds the controller.
+    static std::vector<std::string> problemsOf(const std::string& file, const std::string& display,
+                                               AnimatorController* parsed = nullptr);
 };
 
 }  // namespace platform

@@ -107,6 +107,9 @@ public:
     Component* getComponent(const TypeInfo& type) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, so that a table of pointers into
+    // components() can tell it is stale without comparing the list.
+    std::uint32_t componentSetVersion() const { return componentSetVersion_; }
     GameObject* parentObject() const;
 
     // Calls `method` on every component of this object that has it (disabled ones too).
@@ -131,6 +134,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
     std::size_t worldIndex_ = 0;
+    std::uint32_t componentSetVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

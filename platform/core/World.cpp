@@ -95,6 +95,7 @@ void World::attachComponent(GameObject& owner, std::unique_ptr<Component> c, con
     c->hooks_ = type.hooks;
     Component& ref = *c;
     owner.components_.push_back(std::move(c));
+    ++owner.componentSetVersion_;
     if (owner.activeInHierarchy_) activateComponent(ref);
 }
 
@@ -290,7 +291,10 @@ void World::destroyComponentNow(Component& c) {
     removeFromLists(c);
     auto& comps = owner.components_;
     auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
-    if (it != comps.end()) comps.erase(it);
+    if (it != comps.end()) {
+        comps.erase(it);
+        ++owner.componentSetVersion_;
+    }
 }
 
 // ---------------------------------------------------------------- activation

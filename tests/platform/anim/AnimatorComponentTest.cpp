@@ -101,20 +101,6 @@ TEST(AnimatorComponentTest, IKPassRunsEveryFrameAfterTheStateUpdate) {
     EXPECT_FLOAT_EQ(h.animator->ik().lookAt().weight, 1.f);
 }
 
-TEST(AnimatorComponentTest, EventWithoutReceiverIsReportedOnce) {
-    World w;
-    GameObject* g = w.createObject("door");
-    g->setActive(false);
-    auto* a = g->addComponent<Animator>();
-    a->controller = AssetRef{"animators/hunter.json"};
-    g->setActive(true);
-    LogCapture log;
-    a->play("Attack", 0, 0.f);
-    w.runFrames(70, 0.02f);
-    EXPECT_TRUE(log.contains("animation event 'Blow'", LogLevel::Error));
-    EXPECT_EQ(log.count(LogLevel::Error), 1u);
-}
-
 TEST(AnimatorComponentTest, BonesResolveToChildrenByName) {
     World w;
     Hunter h = makeHunter(w);

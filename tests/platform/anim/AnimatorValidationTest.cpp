@@ -1,5 +1,6 @@
-// `gloam validate` refuses broken animator controllers: each file under animators/, and each
-// controller a scene's Animator names (tests/fixtures/animcheck/).
+// `gloam validate` refuses broken animator controllers: each file under animators/, each
+// controller a scene's Animator names, and events that reach no method of the animator's object
+// (tests/fixtures/animcheck/).
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ std::string joined(const ValidationReport& r) {
 TEST(AnimatorValidation, EveryControllerFileAndEveryOneAnAnimatorNamesMustParse) {
     const std::string root = animtest::contentPath("tests/fixtures/animcheck");
     const ValidationReport r = validateContent(root, {});
-    EXPECT_EQ(r.files, 5) << "build.json, Rig.json and the three controllers";
+    EXPECT_EQ(r.files, 6) << "build.json, Rig.json and the four controllers";
     const std::string text = joined(r);
     for (const char* expected : {
              "animators/Broken.json: layer 'Base Layer', state 'Walk': field 'length' is missing",
@@ -40,6 +41,25 @@ TEST(AnimatorValidation, EveryControllerFileAndEveryOneAnAnimatorNamesMustParse)
 
     EXPECT_TRUE(validateContent(root, {"animators/Good.json"}).clean());
     EXPECT_EQ(validateContent(root, {"animators/Cut.json"}).lines.size(), 1u);
+}
+
+// The Gate's controller calls Animator.Play with a text (resolves), a method no component has,
+// and Animator.SetTrigger with an int where it takes a text.
+TEST(AnimatorValidation, EventsMustReachAMethodOfAComponentOnTheObject) {
+    const std::string root = animtest::contentPath("tests/fixtures/animcheck");
+    const ValidationReport r = validateContent(root, {"scenes/Rig.json"});
+    const std::string text = joined(r);
+    const std::string gate = "scenes/Rig.json:5: object 'Gate' (id 3): field 'Animator.controller': animator controller "
+                             "'animators/Events.json': layer 'Base Layer', state 'Open', ";
+    for (const std::string& expected : {
+             gate + "event 'Slam' at 0.2: no component of the object has a method 'Slam' that data may call; it will "
+                    "do nothing",
+             gate + "event 'SetTrigger' at 0.9: Animator.SetTrigger takes a string but the event gives an int; it will "
+                    "do nothing",
+         })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("'Play'"), std::string::npos) << text;
+    EXPECT_EQ(r.lines.size(), 3u) << "the Hunter's refused controller and the Gate's two events\n" << text;
 }
 
 }  // namespace
