@@ -55,7 +55,7 @@ bool within(const GameObject* g, const GameObject* ancestor) {
 
 }  // namespace
 
-AutoplayDriver::AutoplayDriver(World& world, Route route, Timeline& timeline)
+AutoplayDriver::AutoplayDriver(World& world, Route route, PlayTimeline& timeline)
     : world_(world), route_(std::move(route)), timeline_(timeline), pilot_(world) {}
 
 double AutoplayDriver::now() const { return world_.time().unscaledTime(); }

@@ -10,9 +10,9 @@
 
 #include <glm/glm.hpp>
 
+#include "autoplay/PlayTimeline.h"
 #include "autoplay/PlayerPilot.h"
 #include "autoplay/Route.h"
-#include "autoplay/Timeline.h"
 #include "platform/core/Ref.h"
 #include "platform/core/WorldService.h"
 
@@ -29,7 +29,7 @@ class AutoplayDriver : public platform::WorldService {
 public:
     enum class Status { Running, Passed, Failed };
 
-    AutoplayDriver(platform::World& world, Route route, Timeline& timeline);
+    AutoplayDriver(platform::World& world, Route route, PlayTimeline& timeline);
 
     Status status() const { return status_; }
     const Route& route() const { return route_; }
@@ -71,7 +71,7 @@ private:
 
     platform::World& world_;
     Route route_;
-    Timeline& timeline_;
+    PlayTimeline& timeline_;
     PlayerPilot pilot_;
     Status status_ = Status::Running;
     std::size_t index_ = 0;

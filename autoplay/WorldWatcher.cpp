@@ -39,7 +39,7 @@ std::vector<T*> played(World& world, bool includeInactive = false) {
 
 }  // namespace
 
-WorldWatcher::WorldWatcher(World& world, Timeline& timeline) : world_(world), timeline_(timeline) {
+WorldWatcher::WorldWatcher(World& world, PlayTimeline& timeline) : world_(world), timeline_(timeline) {
     world.service<PhysicsService>();
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/Timeline.h"
+#include "autoplay/PlayTimeline.h"
 #include "platform/core/Ref.h"
 #include "platform/core/WorldService.h"
 
@@ -23,7 +23,7 @@ class WorldWatcher : public platform::WorldService {
 public:
     // Objectives are heard from the physics step's trigger events, so the physics service must
     // come before this one in the world's service order; the constructor makes sure of it.
-    WorldWatcher(platform::World& world, Timeline& timeline);
+    WorldWatcher(platform::World& world, PlayTimeline& timeline);
 
     // Where the watcher reads its clock: the run's unscaled time, which pauses do not stop.
     double now() const;
@@ -46,7 +46,7 @@ private:
     std::string levelTime() const;
 
     platform::World& world_;
-    Timeline& timeline_;
+    PlayTimeline& timeline_;
     std::string scene_;
     std::vector<platform::Ref<platform::GameObject>> reached_;
     std::vector<Tracked> doors_;

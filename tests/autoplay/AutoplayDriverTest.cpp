@@ -13,8 +13,8 @@
 
 #include "ai/antagonists/GrannyAi.h"
 #include "autoplay/AutoplayDriver.h"
+#include "autoplay/PlayTimeline.h"
 #include "autoplay/Route.h"
-#include "autoplay/Timeline.h"
 #include "autoplay/WorldWatcher.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -100,7 +100,7 @@ protected:
     platform::World world;
     platform::SceneManager& scenes;
     std::string fixtures;
-    gloam::Timeline timeline{nullptr};
+    gloam::PlayTimeline timeline{nullptr};
     platform::LogCapture log;
 };
 
