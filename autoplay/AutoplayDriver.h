@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "autoplay/Enemy.h"
 #include "autoplay/PlayTimeline.h"
 #include "autoplay/PlayerPilot.h"
 #include "autoplay/Route.h"
@@ -17,13 +18,12 @@
 #include "platform/core/WorldService.h"
 
 namespace platform {
+class Component;
 class GameObject;
 class World;
 }  // namespace platform
 
 namespace gloam {
-
-class GrannyAi;
 
 class AutoplayDriver : public platform::WorldService {
 public:
@@ -65,8 +65,8 @@ private:
     void finish(Status status);
     void letGo();
     void hold(const char* button);
-    bool inPlainView(const GrannyAi& hunter, const glm::vec3& chest) const;
-    GrannyAi* nearestLivingHunter() const;
+    bool inPlainView(const Enemy& enemy, const glm::vec3& aim) const;
+    platform::Component* nearestLivingEnemy() const;
     platform::GameObject* activeObject(const std::string& name) const;
 
     platform::World& world_;
@@ -88,7 +88,7 @@ private:
     bool touching_ = false;
     float touchX_ = 0.f, touchY_ = 0.f;
     bool walking_ = false;
-    platform::Ref<GrannyAi> quarry_;
+    platform::Ref<platform::Component> quarry_;  // the brain of the enemy under fire
 };
 
 }  // namespace gloam

@@ -1,8 +1,9 @@
 #pragma once
 // Watches a running level for what a person playing it would remark on and writes it to the
-// timeline: scenes coming up, objectives reached, items picked, doors opening, hunters seeing
-// the player or going down, game over and level clear (with the level's clock). Only changes
-// count: a door already open when it is first seen is not news.
+// timeline: scenes coming up, objectives reached, items picked, doors opening, enemies of any
+// kind seeing the player or going down ("hunter seen", "hunter down"), and the level
+// controller's game-over and level-clear panels (with the level's clock). Only changes count: a
+// door already open when it is first seen is not news.
 
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ class World;
 }  // namespace platform
 
 namespace gloam {
+
+class LevelPanels;
 
 class WorldWatcher : public platform::WorldService {
 public:
@@ -41,9 +44,8 @@ private:
     // Records describe(c) for every component in `current` whose state went from false to true.
     template <class T, class State, class Describe>
     void watch(std::vector<Tracked>& tracked, const std::vector<T*>& current, State state, Describe describe);
-    // `withTime` adds the level's clock as the HUD shows it.
-    void watchPanel(const char* name, bool& shown, const std::string& event, bool withTime);
-    std::string levelTime() const;
+    void watchPanel(const platform::GameObject* panel, bool& shown, const std::string& event,
+                    const LevelPanels* clock);
 
     platform::World& world_;
     PlayTimeline& timeline_;
