@@ -22,7 +22,7 @@
 
 #include "autoplay/AutoplayDriver.h"
 #include "autoplay/Route.h"
-#include "autoplay/Timeline.h"
+#include "autoplay/PlayTimeline.h"
 #include "autoplay/WorldWatcher.h"
 #include "platform/app/Application.h"
 #include "platform/app/NumberArgument.h"
@@ -266,7 +266,7 @@ private:
 };
 
 int runAutoplay(platform::World& world, const Options& o, const std::string& started, gloam::Route route) {
-    gloam::Timeline timeline(stdout);
+    gloam::PlayTimeline timeline(stdout);
     world.addService(typeid(gloam::WorldWatcher), std::make_unique<gloam::WorldWatcher>(world, timeline));
     auto owned = std::make_unique<gloam::AutoplayDriver>(world, std::move(route), timeline);
     gloam::AutoplayDriver& driver = *owned;

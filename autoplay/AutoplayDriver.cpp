@@ -7,7 +7,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "ai/antagonists/GrannyAi.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -17,6 +16,7 @@
 #include "platform/input/ButtonShortcut.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputButton.h"
+#include "platform/packages/character/EnemyStatus.h"
 #include "platform/packages/character/Firearm.h"
 #include "platform/packages/character/Shooter.h"
 #include "platform/physics/PhysicsService.h"
@@ -39,8 +39,7 @@ constexpr int kTapFinger = 7;
 // Button holders share a 64-bit space with touch sources; the driver takes a band of its own.
 constexpr std::uint64_t kButtonHolder = (5ull << 60) | 1u;
 constexpr float kFaceTolerance = 3.f;   // degrees
-constexpr float kFireTolerance = 6.f;   // degrees off the chest at which the trigger is held
-constexpr float kChestHeight = 1.2f;    // metres above a hunter's feet
+constexpr float kFireTolerance = 6.f;   // degrees off the aim point at which the trigger is held
 constexpr float kEyeHeight = 1.6f;      // metres above the player's feet
 
 std::string describePoint(const glm::vec3& p) {
@@ -55,7 +54,7 @@ bool within(const GameObject* g, const GameObject* ancestor) {
 
 }  // namespace
 
-AutoplayDriver::AutoplayDriver(World& world, Route route, Timeline& timeline)
+AutoplayDriver::AutoplayDriver(World& world, Route route, PlayTimeline& timeline)
     : world_(world), route_(std::move(route)), timeline_(timeline), pilot_(world) {}
 
 double AutoplayDriver::now() const { return world_.time().unscaledTime(); }
@@ -251,17 +250,17 @@ AutoplayDriver::Progress AutoplayDriver::face(const RouteStep& step) {
     return Progress::Running;
 }
 
-GrannyAi* AutoplayDriver::nearestLivingHunter() const {
+Component* AutoplayDriver::nearestLivingEnemy() const {
     const GameObject* player = pilot_.player();
     if (!player) return nullptr;
-    GrannyAi* best = nullptr;
+    Component* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (GrannyAi* h : world_.findObjectsOfType<GrannyAi>()) {
-        if (h->CurrentHealth <= 0 || h->gameObject()->scene()->hidden) continue;
-        const float d = glm::length(h->transform()->position() - player->transform()->position());
+    for (const Enemy& e : Enemy::findAll(world_, false)) {
+        if (e.status->isDown()) continue;
+        const float d = glm::length(e.aimPoint() - player->transform()->position());
         if (d < bestDistance) {
             bestDistance = d;
-            best = h;
+            best = e.brain;
         }
     }
     return best;
@@ -269,28 +268,32 @@ GrannyAi* AutoplayDriver::nearestLivingHunter() const {
 
 AutoplayDriver::Progress AutoplayDriver::fire(const RouteStep&) {
     if (phase_ == 0) {
-        quarry_ = nearestLivingHunter();
+        quarry_ = nearestLivingEnemy();
         phase_ = 1;
         // Nobody left to fight: there is nothing to bring down.
         if (!quarry_) return Progress::Done;
     }
-    GrannyAi* hunter = quarry_.get();
-    if (!hunter || hunter->CurrentHealth <= 0) {
+    Component* brain = quarry_.get();
+    const Enemy enemy = brain ? Enemy::of(*brain, false) : Enemy{};
+    if (!enemy.status || enemy.status->isDown()) {
         letGo();
         return Progress::Done;
     }
-    const glm::vec3 chest = hunter->transform()->position() + glm::vec3(0.f, kChestHeight, 0.f);
-    const float error = pilot_.turnToward(chest);
-    // A person pulls the trigger with the hunter in the sights and in plain view, and taps
+    const glm::vec3 aim = enemy.aimPoint();
+    const float error = pilot_.turnToward(aim);
+    // A person pulls the trigger with the enemy in the sights and in plain view, and taps
     // reload (one frame's press) when the magazine runs dry.
     const GameObject* player = pilot_.player();
     const Shooter* shooter = player ? player->getComponent<Shooter>() : nullptr;
     const Firearm* gun = shooter ? shooter->rightWeapon() : nullptr;
     const bool empty = gun && gun->ammoCount == 0 && !gun->isReloading();
-    const bool aimed = std::abs(error) <= kFireTolerance && inPlainView(*hunter, chest);
+    const bool aimed = !enemy.receivers.empty() && std::abs(error) <= kFireTolerance && inPlainView(enemy, aim);
     if (empty) hold(holdsButton_ && heldButton_ == "Reload" ? nullptr : "Reload");
     else hold(aimed ? "Fire" : nullptr);
-    waiting_ = "'" + hunter->gameObject()->name() + "' is still up with health " + std::to_string(hunter->CurrentHealth);
+    char health[32];
+    std::snprintf(health, sizeof health, "%g", enemy.status->health());
+    waiting_ = "'" + enemy.name() + "' is still up with health " + health +
+               (enemy.receivers.empty() ? " and nothing on it a shot can hurt" : "");
     return Progress::Running;
 }
 
@@ -328,15 +331,15 @@ void AutoplayDriver::hold(const char* button) {
     }
 }
 
-// Nothing but the hunter herself between the player's eyes and her chest.
-bool AutoplayDriver::inPlainView(const GrannyAi& hunter, const glm::vec3& chest) const {
+// Nothing but the enemy itself between the player's eyes and the aim point.
+bool AutoplayDriver::inPlainView(const Enemy& enemy, const glm::vec3& aim) const {
     const GameObject* player = pilot_.player();
     auto* physics = world_.findService<PhysicsService>();
     if (!player || !physics) return true;
     const glm::vec3 eye = player->transform()->position() + glm::vec3(0.f, kEyeHeight, 0.f);
     RaycastHit hit;
-    if (!physics->linecast(eye, chest, hit)) return true;
-    return within(hit.gameObject, hunter.gameObject()) || within(hit.gameObject, player);
+    if (!physics->linecast(eye, aim, hit)) return true;
+    return within(hit.gameObject, enemy.object()) || within(hit.gameObject, player);
 }
 
 void AutoplayDriver::letGo() {

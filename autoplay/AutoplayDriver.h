@@ -10,26 +10,26 @@
 
 #include <glm/glm.hpp>
 
+#include "autoplay/Enemy.h"
+#include "autoplay/PlayTimeline.h"
 #include "autoplay/PlayerPilot.h"
 #include "autoplay/Route.h"
-#include "autoplay/Timeline.h"
 #include "platform/core/Ref.h"
 #include "platform/core/WorldService.h"
 
 namespace platform {
+class Component;
 class GameObject;
 class World;
 }  // namespace platform
 
 namespace gloam {
 
-class GrannyAi;
-
 class AutoplayDriver : public platform::WorldService {
 public:
     enum class Status { Running, Passed, Failed };
 
-    AutoplayDriver(platform::World& world, Route route, Timeline& timeline);
+    AutoplayDriver(platform::World& world, Route route, PlayTimeline& timeline);
 
     Status status() const { return status_; }
     const Route& route() const { return route_; }
@@ -65,13 +65,13 @@ private:
     void finish(Status status);
     void letGo();
     void hold(const char* button);
-    bool inPlainView(const GrannyAi& hunter, const glm::vec3& chest) const;
-    GrannyAi* nearestLivingHunter() const;
+    bool inPlainView(const Enemy& enemy, const glm::vec3& aim) const;
+    platform::Component* nearestLivingEnemy() const;
     platform::GameObject* activeObject(const std::string& name) const;
 
     platform::World& world_;
     Route route_;
-    Timeline& timeline_;
+    PlayTimeline& timeline_;
     PlayerPilot pilot_;
     Status status_ = Status::Running;
     std::size_t index_ = 0;
@@ -88,7 +88,7 @@ private:
     bool touching_ = false;
     float touchX_ = 0.f, touchY_ = 0.f;
     bool walking_ = false;
-    platform::Ref<GrannyAi> quarry_;
+    platform::Ref<platform::Component> quarry_;  // the brain of the enemy under fire
 };
 
 }  // namespace gloam

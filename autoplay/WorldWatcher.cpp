@@ -2,20 +2,19 @@
 
 #include <algorithm>
 
-#include "ai/antagonists/GrannyAi.h"
+#include "autoplay/Enemy.h"
 #include "inventory/slots.h"
 #include "level/LevelClearZone.h"
+#include "level/LevelPanels.h"
 #include "level/Objectivetrigger.h"
-#include "level/gamecontroller.h"
 #include "level/nextObjetive.h"
 #include "level/trigger.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/packages/character/EnemyStatus.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsService.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiQuery.h"
 #include "world/HingedDoor.h"
 
 namespace gloam {
@@ -39,7 +38,7 @@ std::vector<T*> played(World& world, bool includeInactive = false) {
 
 }  // namespace
 
-WorldWatcher::WorldWatcher(World& world, Timeline& timeline) : world_(world), timeline_(timeline) {
+WorldWatcher::WorldWatcher(World& world, PlayTimeline& timeline) : world_(world), timeline_(timeline) {
     world.service<PhysicsService>();
 }
 
@@ -94,28 +93,26 @@ void WorldWatcher::render(World& world) {
     watch(slots_, played<slots>(world, true), [](const slots& s) { return !s.Empty; }, [](const slots& s) {
         return "item picked: " + (s.itemName.empty() ? s.gameObject()->name() : s.itemName);
     });
-    const std::vector<GrannyAi*> hunters = played<GrannyAi>(world);
-    watch(hunterSees_, hunters, [](const GrannyAi& h) { return h.seesPlayer(); }, named("hunter seen"));
-    watch(hunterDown_, hunters, [](const GrannyAi& h) { return h.CurrentHealth <= 0; }, named("hunter down"));
-    watchPanel("Game Over Panel", gameOver_, "game over", false);
-    watchPanel("Level Clear Panel", levelClear_, "level clear", true);
+    // A body switched off as it goes down still reports the fall.
+    std::vector<Component*> brains;
+    for (const Enemy& e : Enemy::findAll(world, true)) brains.push_back(e.brain);
+    const auto status = [](const Component& b) -> const EnemyStatus& { return dynamic_cast<const EnemyStatus&>(b); };
+    watch(hunterSees_, brains, [&](const Component& b) { return status(b).seesPlayer(); }, named("hunter seen"));
+    watch(hunterDown_, brains, [&](const Component& b) { return status(b).isDown(); }, named("hunter down"));
+    const LevelPanels* level = world.findObjectOfType<LevelPanels>(true);
+    watchPanel(level ? level->gameOverPanel() : nullptr, gameOver_, "game over", nullptr);
+    watchPanel(level ? level->levelClearPanel() : nullptr, levelClear_, "level clear", level);
 }
 
-void WorldWatcher::watchPanel(const char* name, bool& shown, const std::string& event, bool withTime) {
-    const GameObject* panel = UiQuery(world_).findObject(name);
+// `clock` adds the level's clock as the HUD shows it.
+void WorldWatcher::watchPanel(const GameObject* panel, bool& shown, const std::string& event,
+                              const LevelPanels* clock) {
     const bool visible = panel && panel->activeInHierarchy();
     if (visible && !shown) {
-        const std::string time = withTime ? levelTime() : std::string();
+        const std::string time = clock ? clock->levelClock() : std::string();
         timeline_.record(now(), time.empty() ? event : event + " (" + time + ")");
     }
     shown = visible;
-}
-
-// The level's clock as the HUD timer shows it.
-std::string WorldWatcher::levelTime() const {
-    const gamecontroller* controller = world_.findObjectOfType<gamecontroller>(true);
-    const Text* label = controller ? controller->text.get() : nullptr;
-    return label ? label->plainText() : std::string();
 }
 
 void WorldWatcher::shutdown(World&) {

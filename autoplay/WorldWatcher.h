@@ -1,13 +1,14 @@
 #pragma once
 // Watches a running level for what a person playing it would remark on and writes it to the
-// timeline: scenes coming up, objectives reached, items picked, doors opening, hunters seeing
-// the player or going down, game over and level clear (with the level's clock). Only changes
-// count: a door already open when it is first seen is not news.
+// timeline: scenes coming up, objectives reached, items picked, doors opening, enemies of any
+// kind seeing the player or going down ("hunter seen", "hunter down"), and the level
+// controller's game-over and level-clear panels (with the level's clock). Only changes count: a
+// door already open when it is first seen is not news.
 
 #include <string>
 #include <vector>
 
-#include "autoplay/Timeline.h"
+#include "autoplay/PlayTimeline.h"
 #include "platform/core/Ref.h"
 #include "platform/core/WorldService.h"
 
@@ -19,11 +20,13 @@ class World;
 
 namespace gloam {
 
+class LevelPanels;
+
 class WorldWatcher : public platform::WorldService {
 public:
     // Objectives are heard from the physics step's trigger events, so the physics service must
     // come before this one in the world's service order; the constructor makes sure of it.
-    WorldWatcher(platform::World& world, Timeline& timeline);
+    WorldWatcher(platform::World& world, PlayTimeline& timeline);
 
     // Where the watcher reads its clock: the run's unscaled time, which pauses do not stop.
     double now() const;
@@ -41,12 +44,11 @@ private:
     // Records describe(c) for every component in `current` whose state went from false to true.
     template <class T, class State, class Describe>
     void watch(std::vector<Tracked>& tracked, const std::vector<T*>& current, State state, Describe describe);
-    // `withTime` adds the level's clock as the HUD shows it.
-    void watchPanel(const char* name, bool& shown, const std::string& event, bool withTime);
-    std::string levelTime() const;
+    void watchPanel(const platform::GameObject* panel, bool& shown, const std::string& event,
+                    const LevelPanels* clock);
 
     platform::World& world_;
-    Timeline& timeline_;
+    PlayTimeline& timeline_;
     std::string scene_;
     std::vector<platform::Ref<platform::GameObject>> reached_;
     std::vector<Tracked> doors_;

@@ -352,6 +352,11 @@ void gamecontroller::UpdateLevelTimer(float seconds) {
     if (Text* label = text.get()) label->text = "time " + TimeLabel::minutesSeconds(seconds);
 }
 
+std::string gamecontroller::levelClock() const {
+    const Text* label = text.get();
+    return label ? label->plainText() : std::string();
+}
+
 void gamecontroller::time() { world().time().setTimeScale(0.f); }
 
 // The door the player stands at registered itself in Door; the button presses it.

@@ -12,6 +12,7 @@
 #include "frontend/GameSettings.h"
 #include "frontend/Low.h"
 #include "frontend/Potato.h"
+#include "level/LevelPanels.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -24,7 +25,7 @@
 
 namespace gloam {
 
-class gamecontroller : public GameSettings {
+class gamecontroller : public GameSettings, public LevelPanels {
 public:
     gamecontroller();
 
@@ -100,6 +101,10 @@ public:
 
     void awake() override;
     void start() override;
+
+    platform::GameObject* gameOverPanel() const override { return gameoverPanel.get(); }
+    platform::GameObject* levelClearPanel() const override { return LevelClearPanel.get(); }
+    std::string levelClock() const override;
 
 protected:
     void buttonClick() override;

@@ -18,11 +18,12 @@
 #include "platform/core/Value.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/character/DamageInfo.h"
+#include "platform/packages/character/EnemyStatus.h"
 #include "platform/packages/character/PlayerCharacter.h"
 
 namespace gloam {
 
-class GrannyAi : public platform::Component {
+class GrannyAi : public platform::Component, public platform::EnemyStatus {
 public:
     enum class AiState { AI = 0, Dummy = 1 };
 
@@ -65,8 +66,9 @@ public:
     void EndAttack();
     void NAVMeshEnable();
 
+    float health() const override { return float(CurrentHealth); }
+    bool seesPlayer() const override { return isInFov_; }
     // Read-only views of the private state, for the level's tools and tests.
-    bool seesPlayer() const { return isInFov_; }
     bool isHit() const { return hit_; }
     float chaseTime() const { return chaseTime_; }
     int nextWalkPoint() const { return WalkDestinationPoints_; }

@@ -1,21 +1,23 @@
 // The driver plays routes in a small world (tests/fixtures/autoplay/Corner.json): a player
 // behind a wall, a start button, a button under a cover, and a goal zone past the wall's end
-// that brings up the "Level Clear Panel".
+// that brings up the level controller's level-clear panel. Enemies here are no hunter of the
+// game: a brain with an enemy status and a body that takes damage is all the driver may rely on.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <glm/trigonometric.hpp>
 
-#include "ai/antagonists/GrannyAi.h"
 #include "autoplay/AutoplayDriver.h"
+#include "autoplay/PlayTimeline.h"
 #include "autoplay/Route.h"
-#include "autoplay/Timeline.h"
 #include "autoplay/WorldWatcher.h"
+#include "level/LevelPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
@@ -23,7 +25,11 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputButton.h"
+#include "platform/packages/character/DamageReceiver.h"
+#include "platform/packages/character/EnemyStatus.h"
 #include "platform/packages/character/PlayerMover.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsService.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiQuery.h"
 #include "platform/ui/UiService.h"
@@ -31,8 +37,28 @@
 
 namespace {
 
-// The shooter, cut down to what the driver must get right: while "Fire" is held, a hunter
-// within a few degrees of the view takes a hit each frame; a shot at anything else is a miss.
+// An enemy brain of no kind the game has: health that hits take away, and a flag for sight.
+class Stalker : public platform::Component, public platform::EnemyStatus {
+public:
+    float hp = 30.f;
+    bool sees = false;
+
+    float health() const override { return hp; }
+    bool seesPlayer() const override { return sees; }
+};
+
+// The level controller, cut down to its panels and its clock.
+class PanelsProbe : public platform::Component, public gloam::LevelPanels {
+public:
+    platform::Ref<platform::GameObject> over, clear;
+
+    platform::GameObject* gameOverPanel() const override { return over.get(); }
+    platform::GameObject* levelClearPanel() const override { return clear.get(); }
+    std::string levelClock() const override { return "time 00:07"; }
+};
+
+// The shooter, cut down to what the driver must get right: while "Fire" is held, a ray along
+// the view hurts the damage receiver it meets by 10; a shot that meets none is a miss.
 class FireProbe : public platform::Component {
 public:
     int misses = 0;
@@ -40,21 +66,22 @@ public:
     void update() override {
         if (!world().service<platform::Input>().getButton("Fire")) return;
         const auto* mover = gameObject()->getComponent<platform::PlayerMover>();
-        bool hit = false;
-        for (gloam::GrannyAi* h : world().findObjectsOfType<gloam::GrannyAi>()) {
-            const glm::vec3 to = h->transform()->position() - transform()->position();
-            const float yaw = glm::degrees(std::atan2(to.x, to.z));
-            if (h->CurrentHealth > 0 && std::abs(std::remainder(yaw - mover->yaw(), 360.f)) < 8.f) {
-                h->CurrentHealth -= 10;
-                hit = true;
-            }
-        }
-        if (!hit) ++misses;
+        const float yaw = glm::radians(mover->yaw()), pitch = glm::radians(mover->pitch());
+        const glm::vec3 view(std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+        const glm::vec3 eye = transform()->position() + glm::vec3(0.f, mover->headHeight, 0.f);
+        platform::RaycastHit hit;
+        auto* target = world().service<platform::PhysicsService>().raycast(eye, view, 30.f, hit)
+                           ? hit.gameObject->getComponent<platform::DamageReceiver>()
+                           : nullptr;
+        if (target) target->TakeDamage(10);
+        else ++misses;
     }
 };
 
 }  // namespace
 
+GLOAM_COMPONENT(Stalker, platform::Component) {}
+GLOAM_COMPONENT(PanelsProbe, platform::Component) {}
 GLOAM_COMPONENT(FireProbe, platform::Component) {}
 
 namespace {
@@ -78,6 +105,30 @@ protected:
         ASSERT_TRUE(scenes.loadSceneFile(fixtures + "/autoplay/Corner.json", platform::LoadMode::Single));
         world.runFrames(2, kFrame);
         ASSERT_NE(object("Player"), nullptr);
+        level = world.createObject("Level Controller")->addComponent<PanelsProbe>();
+        level->clear = object("Level Clear Panel");
+    }
+
+    // A low enemy: its brain at the feet, its body a box 0.8 m high whose hits take 10 each.
+    Stalker* enemy(const char* name, glm::vec3 feet, float hp) {
+        platform::GameObject* g = world.createObject(name);
+        g->transform()->setPosition(feet);
+        auto* brain = g->addComponent<Stalker>();
+        brain->hp = hp;
+        body(std::string(name) + " Body", g, [brain](int damage) { brain->hp -= float(damage); });
+        return brain;
+    }
+    platform::DamageReceiver* body(const std::string& name, platform::GameObject* parent,
+                                   std::function<void(int)> hurt) {
+        platform::GameObject* b = world.createObject(name);
+        if (parent) b->transform()->setParent(parent->transform(), false);
+        b->transform()->setLocalPosition({0.f, 0.4f, 0.f});
+        auto* box = b->addComponent<platform::BoxCollider>();
+        box->size = {1.2f, 0.8f, 1.2f};
+        box->rebuild();
+        auto* receiver = b->addComponent<platform::DamageReceiver>();
+        receiver->onReceiveDamage.addListener([hurt](const platform::Arg& a) { hurt(a.i); });
+        return receiver;
     }
 
     AutoplayDriver& play(const std::string& steps) {
@@ -100,8 +151,9 @@ protected:
     platform::World world;
     platform::SceneManager& scenes;
     std::string fixtures;
-    gloam::Timeline timeline{nullptr};
+    gloam::PlayTimeline timeline{nullptr};
     platform::LogCapture log;
+    PanelsProbe* level = nullptr;
 };
 
 TEST_F(AutoplayDriverTest, TapsThenWalksAroundTheWallIntoTheGoal) {
@@ -177,47 +229,68 @@ TEST_F(AutoplayDriverTest, FaceLearnsTheMoversTurnSpeedAndEndsWithinThreeDegrees
     EXPECT_NEAR(mover->pitch(), glm::degrees(std::atan2(eye, std::sqrt(18.f))), 3.f);
 }
 
-TEST_F(AutoplayDriverTest, FireBringsDownTheNearestLivingHunterThenLetsGo) {
+TEST_F(AutoplayDriverTest, FireBringsDownTheNearestLivingEnemyThenLetsGo) {
     auto* probe = object("Player")->addComponent<FireProbe>();
-    auto hunter = [&](const char* name, glm::vec3 at, int health) {
-        platform::GameObject* g = world.createObject(name);
-        g->transform()->setPosition(at);
-        auto* ai = g->addComponent<gloam::GrannyAi>();
-        ai->aiState = gloam::GrannyAi::AiState::Dummy;
-        ai->VisionOn = false;
-        ai->CurrentHealth = health;
-        return ai;
-    };
-    // Behind the player on the left; a farther one, and a nearer one that is already down.
-    gloam::GrannyAi* near = hunter("Near Hunter", {-6.f, 1.f, -6.f}, 30);
-    gloam::GrannyAi* far = hunter("Far Hunter", {-3.f, 1.f, 8.f}, 30);
-    hunter("Fallen Hunter", {-2.f, 1.f, -3.f}, 0);
+    // Behind the player on the left; a farther one, a nearer one already down, and a crate
+    // that takes damage but is nobody's body.
+    Stalker* near = enemy("Near Stalker", {-6.f, 0.f, -6.f}, 30);
+    Stalker* far = enemy("Far Stalker", {-3.f, 0.f, 8.f}, 30);
+    enemy("Fallen Stalker", {-2.f, 0.f, -3.f}, 0);
+    int crateHits = 0;
+    body("Crate", nullptr, [&](int) { ++crateHits; })->transform()->setPosition({-3.f, 0.4f, -1.f});
+    world.tick(kFrame);
     AutoplayDriver& driver = play(R"([ { "fire": "nearest", "timeout": 5, "note": "down" } ])");
     runFor(driver, 6);
     ASSERT_EQ(driver.status(), Status::Passed) << driver.resultLine();
-    EXPECT_LE(near->CurrentHealth, 0);
-    EXPECT_EQ(far->CurrentHealth, 30);
-    EXPECT_EQ(probe->misses, 0) << "the trigger is held only while the view is on the hunter";
-    EXPECT_TRUE(timeline.has("hunter down: Near Hunter"));
+    EXPECT_LE(near->hp, 0.f);
+    EXPECT_EQ(far->hp, 30.f);
+    EXPECT_EQ(crateHits, 0);
+    EXPECT_EQ(probe->misses, 0) << "the trigger is held only while the view is on the enemy's body";
+    EXPECT_TRUE(timeline.has("hunter down: Near Stalker"));
+    EXPECT_FALSE(timeline.has("hunter down: Fallen Stalker")) << "down before the run is no news";
     world.tick(kFrame);
     EXPECT_FALSE(world.service<platform::Input>().getButton("Fire"));
 }
 
-// A hunter behind a wall is faced but not shot at: the trigger waits for a clear view.
+// An enemy behind a wall is faced but not shot at: the trigger waits for a clear view.
 TEST_F(AutoplayDriverTest, FireWaitsWhileAWallStandsBetween) {
     object("Player")->addComponent<FireProbe>();
-    platform::GameObject* g = world.createObject("Hidden Hunter");
-    g->transform()->setPosition({-3.f, 1.f, -8.f});
-    auto* hidden = g->addComponent<gloam::GrannyAi>();
-    hidden->aiState = gloam::GrannyAi::AiState::Dummy;
-    hidden->VisionOn = false;
-    hidden->CurrentHealth = 30;
+    Stalker* hidden = enemy("Hidden Stalker", {-3.f, 0.f, -8.f}, 30);
     test_support::staticBox(world, "Screen", {-3.f, 1.f, -5.5f}, {3.f, 3.f, 0.4f});
     AutoplayDriver& driver = play(R"([ { "fire": "nearest", "timeout": 2 } ])");
     runFor(driver, 3);
     EXPECT_EQ(driver.status(), Status::Failed);
-    EXPECT_EQ(hidden->CurrentHealth, 30);
+    EXPECT_NE(driver.failure().find("'Hidden Stalker' is still up with health 30"), std::string::npos)
+        << driver.failure();
+    EXPECT_EQ(hidden->hp, 30.f);
     EXPECT_FALSE(world.service<platform::Input>().getButton("Fire"));
+}
+
+// What the timeline says of enemies and panels comes from the enemies' status and the level
+// controller's own panels, whatever the objects are called.
+TEST_F(AutoplayDriverTest, TheWatcherReportsAnyEnemyAndOnlyTheControllersPanels) {
+    Stalker* crawler = enemy("Crawler", {3.f, 0.f, 3.f}, 30);
+    platform::GameObject* decoy = world.createObject("Game Over Panel");
+    decoy->setActive(false);
+    level->over = world.createObject("Caught Banner");
+    level->over->setActive(false);
+    AutoplayDriver& driver = play(R"([ { "wait": 10 } ])");
+    runFor(driver, 0.1);
+    crawler->sees = true;
+    runFor(driver, 0.1);
+    EXPECT_TRUE(timeline.has("hunter seen: Crawler"));
+    // Its body switched off as it falls, as a ragdoll's would be.
+    crawler->hp = 0;
+    object("Crawler Body")->setActive(false);
+    decoy->setActive(true);
+    runFor(driver, 0.1);
+    EXPECT_TRUE(timeline.has("hunter down: Crawler"));
+    EXPECT_FALSE(timeline.has("game over")) << "a panel the controller does not own is no outcome";
+    level->over->setActive(true);
+    object("Level Clear Panel")->setActive(true);
+    runFor(driver, 0.1);
+    EXPECT_TRUE(timeline.has("game over"));
+    EXPECT_TRUE(timeline.has("level clear (time 00:07)"));
 }
 
 // A long hold is the step's own length, not a stuck step: it runs past the timeout.

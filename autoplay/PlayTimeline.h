@@ -10,7 +10,7 @@
 
 namespace gloam {
 
-class Timeline {
+class PlayTimeline {
 public:
     struct Entry {
         double time = 0.0;
@@ -18,7 +18,7 @@ public:
     };
 
     // `out` receives each line as it is recorded; nullptr keeps them only in memory.
-    explicit Timeline(std::FILE* out = stdout) : out_(out) {}
+    explicit PlayTimeline(std::FILE* out = stdout) : out_(out) {}
 
     void record(double time, std::string text);
     const std::vector<Entry>& entries() const { return entries_; }
