@@ -27,6 +27,7 @@ class GrannyAi;
 
 class AutoplayDriver : public platform::WorldService {
 public:
+    static constexpr platform::ServiceKind kKind = platform::ServiceKind::RunDriver;
     enum class Status { Running, Passed, Failed };
 
     AutoplayDriver(platform::World& world, Route route, Timeline& timeline);

@@ -39,9 +39,7 @@ std::vector<T*> played(World& world, bool includeInactive = false) {
 
 }  // namespace
 
-WorldWatcher::WorldWatcher(World& world, Timeline& timeline) : world_(world), timeline_(timeline) {
-    world.service<PhysicsService>();
-}
+WorldWatcher::WorldWatcher(World& world, Timeline& timeline) : world_(world), timeline_(timeline) {}
 
 double WorldWatcher::now() const { return world_.time().unscaledTime(); }
 

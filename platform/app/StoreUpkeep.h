@@ -15,6 +15,7 @@ class World;
 
 class StoreUpkeep : public WorldService {
 public:
+    static constexpr ServiceKind kKind = ServiceKind::StoreUpkeep;
     static constexpr const char* kMessage = "PROGRESS CANNOT BE SAVED";
     static constexpr double kShowSeconds = 5.0;
 
