@@ -58,8 +58,8 @@ inline constexpr ServiceKind kAnimation[] = {Animation};
 // it only reads the clocks its sources follow.
 inline constexpr ServiceKind kRender[] = {RunWatcher, Render, Audio};
 // Scene loading first: parsing threads still reading files are waited for before anything goes.
-inline constexpr ServiceKind kShutdown[] = {SceneLoading, Templates, Physics,   RunWatcher, RunDriver,
-                                            Interface,    PointerEvents, Input, Navigation};
+inline constexpr ServiceKind kShutdown[] = {SceneLoading, Templates,     Physics, RunWatcher, RunDriver,
+                                            Interface,    PointerEvents, Input,   Navigation};
 }  // namespace service_order
 
 // The kinds called in `phase`, first to last.
