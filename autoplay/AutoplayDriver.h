@@ -27,6 +27,7 @@ namespace gloam {
 
 class AutoplayDriver : public platform::WorldService {
 public:
+    static constexpr platform::ServiceKind kKind = platform::ServiceKind::RunDriver;
     enum class Status { Running, Passed, Failed };
 
     AutoplayDriver(platform::World& world, Route route, PlayTimeline& timeline);

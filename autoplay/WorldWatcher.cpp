@@ -38,9 +38,7 @@ std::vector<T*> played(World& world, bool includeInactive = false) {
 
 }  // namespace
 
-WorldWatcher::WorldWatcher(World& world, PlayTimeline& timeline) : world_(world), timeline_(timeline) {
-    world.service<PhysicsService>();
-}
+WorldWatcher::WorldWatcher(World& world, PlayTimeline& timeline) : world_(world), timeline_(timeline) {}
 
 double WorldWatcher::now() const { return world_.time().unscaledTime(); }
 

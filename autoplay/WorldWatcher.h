@@ -24,8 +24,9 @@ class LevelPanels;
 
 class WorldWatcher : public platform::WorldService {
 public:
-    // Objectives are heard from the physics step's trigger events, so the physics service must
-    // come before this one in the world's service order; the constructor makes sure of it.
+    static constexpr platform::ServiceKind kKind = platform::ServiceKind::RunWatcher;
+    // Objectives are heard from the physics step's trigger events; the service order runs the
+    // watcher's fixed step after the physics step.
     WorldWatcher(platform::World& world, PlayTimeline& timeline);
 
     // Where the watcher reads its clock: the run's unscaled time, which pauses do not stop.

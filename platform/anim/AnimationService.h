@@ -16,6 +16,7 @@ class Animator;
 
 class AnimationService : public WorldService {
 public:
+    static constexpr ServiceKind kKind = ServiceKind::Animation;
     explicit AnimationService(World&) {}
 
     // A controller by its path in content/, loaded once; a missing or refused file gives an empty

@@ -15,6 +15,7 @@ class World;
 
 class StoreUpkeep : public WorldService {
 public:
+    static constexpr ServiceKind kKind = ServiceKind::StoreUpkeep;
     static constexpr const char* kMessage = "PROGRESS CANNOT BE SAVED";
     // Its entry in the string table, in the player's language where a table is loaded.
     static constexpr const char* kMessageKey = "common.progress_not_saved";

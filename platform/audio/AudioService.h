@@ -17,6 +17,7 @@ class AudioSource;
 
 class AudioService : public WorldService {
 public:
+    static constexpr ServiceKind kKind = ServiceKind::Audio;
     explicit AudioService(World& world);
 
     // Whether new worlds open the sound device (the windowed game) or run silent on the null

@@ -13,15 +13,6 @@ std::uint64_t key(Handle h) { return h.key(); }
 
 constexpr std::uint32_t kListHooks[3] = {HookFixedUpdate, HookUpdate, HookLateUpdate};
 
-// A hook run inside a service's phase may add a service (a component's awake during a scene
-// load, say); the new one joins from the next pass, and the pass stays valid.
-template <class... A>
-void eachService(const std::vector<std::unique_ptr<WorldService>>& services, void (WorldService::*phase)(World&, A...),
-                 World& world, A... args) {
-    const std::size_t n = services.size();
-    for (std::size_t i = 0; i < n; ++i) (services[i].get()->*phase)(world, args...);
-}
-
 // Points references into a copied tree at the copy; references elsewhere stay as they are.
 void remapValue(const ValueType& type, void* value, const std::unordered_map<std::uint64_t, Object*>& map) {
     auto remapRef = [&](RefBase& r) {
@@ -54,7 +45,7 @@ World::World(std::uint64_t seed) : random_(seed), routines_(*this) {
 }
 
 World::~World() {
-    for (auto& s : services_) s->shutdown(*this);
+    runServices(ServicePhase::Shutdown, &WorldService::shutdown);
     // onDestroy hooks may still make objects; keep going until none is left.
     while (!objects_.empty()) {
         std::vector<GameObject*> roots;
@@ -66,9 +57,37 @@ World::~World() {
     while (!services_.empty()) services_.pop_back();
 }
 
-void World::addService(std::type_index k, std::unique_ptr<WorldService> service) {
-    serviceIndex_[k] = service.get();
+void World::registerService(std::type_index k, std::unique_ptr<WorldService> service, ServiceKind kind,
+                            unsigned phases) {
+    WorldService* raw = service.get();
+    serviceIndex_[k] = raw;
     services_.push_back(std::move(service));
+    // Inserting into a list that is being walked would shift the services after the new one.
+    if (servicePasses_ > 0) pendingServices_.push_back({raw, kind, phases});
+    else placeService(raw, kind, phases);
+}
+
+void World::placeService(WorldService* service, ServiceKind kind, unsigned phases) {
+    for (std::size_t p = 0; p < kServicePhaseCount; ++p) {
+        if (!(phases & (1u << p))) continue;
+        const int place = servicePlace(ServicePhase(p), kind);
+        auto& list = phaseServices_[p];
+        // After every service of the same place: one kind keeps the order its services came in.
+        auto at = std::find_if(list.begin(), list.end(), [place](const PlacedService& s) { return s.place > place; });
+        list.insert(at, {service, place});
+    }
+}
+
+// A hook may add a service (a component's awake during a scene load, say); the new one is placed
+// once the pass is over.
+template <class... A>
+void World::runServices(ServicePhase phase, void (WorldService::*hook)(World&, A...), A... args) {
+    const auto& list = phaseServices_[std::size_t(phase)];
+    ++servicePasses_;
+    for (std::size_t i = 0; i < list.size(); ++i) (list[i].service->*hook)(*this, args...);
+    if (--servicePasses_ > 0 || pendingServices_.empty()) return;
+    for (const PendingService& s : pendingServices_) placeService(s.service, s.kind, s.phases);
+    pendingServices_.clear();
 }
 
 // ---------------------------------------------------------------- objects
@@ -505,9 +524,9 @@ void World::tick(float dt) {
     time_.time_ += time_.deltaTime_;
     const float frameDt = time_.deltaTime_;
 
-    eachService(services_, &WorldService::beginFrame, *this);       // 1
-    runStarts();                                                    // 2
-    eachService(services_, &WorldService::input, *this);            // 3
+    runServices(ServicePhase::BeginFrame, &WorldService::beginFrame);  // 1
+    runStarts();                                                       // 2
+    runServices(ServicePhase::Input, &WorldService::input);            // 3
     const double fixedDt = time_.fixedDeltaTime_;                   // 4
     time_.fixedAccumulator_ += frameDt;
     while (time_.fixedAccumulator_ + kTimeEpsilon >= fixedDt) {
@@ -515,17 +534,17 @@ void World::tick(float dt) {
         time_.fixedTime_ += fixedDt;
         time_.inFixedStep_ = true;
         runList(FixedList, &Component::fixedUpdate);
-        eachService(services_, &WorldService::fixedStep, *this, float(fixedDt));
+        runServices(ServicePhase::FixedStep, &WorldService::fixedStep, float(fixedDt));
         time_.inFixedStep_ = false;
     }
     runStarts();                                                    // 5
     runList(UpdateList, &Component::update);
     calls_.run(time_.time_);                                        // 6
     routines_.resumeFrameWaits();                                   // 7
-    eachService(services_, &WorldService::navigation, *this, frameDt);  // 8
-    eachService(services_, &WorldService::animation, *this, frameDt);   // 9
-    runList(LateList, &Component::lateUpdate);                      // 10
-    eachService(services_, &WorldService::render, *this);           // 11
+    runServices(ServicePhase::Navigation, &WorldService::navigation, frameDt);  // 8
+    runServices(ServicePhase::Animation, &WorldService::animation, frameDt);    // 9
+    runList(LateList, &Component::lateUpdate);                                  // 10
+    runServices(ServicePhase::Render, &WorldService::render);                   // 11
     routines_.resumeEndOfFrame();                                   // 12
     flushDestroyed();                                               // 13
     inFrame_ = false;

@@ -9,13 +9,15 @@
 //  7 routines waiting for the next frame, game or real seconds, or a condition
 //  8 navigation   9 animation   10 lateUpdate   11 render
 // 12 routines waiting for the end of the frame   13 deferred destruction
-// A component made during update gets its start at the next frame's step 2.
+// A component made during update gets its start at the next frame's step 2. Inside steps 1, 3,
+// 4, 8, 9 and 11 the services run in the order ServiceOrder.h declares.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -101,21 +103,29 @@ public:
     DelayedCalls& delayedCalls() { return calls_; }
     RoutineScheduler& routines() { return routines_; }
 
-    // ---- services, called at their places in the frame in the order they were added
+    // ---- services, called in each phase of the frame at their kind's place in ServiceOrder.h
     template <class S>
     S& service() {
         if (S* s = findService<S>()) return *s;
-        auto owned = std::make_unique<S>(*this);
-        S& ref = *owned;
-        addService(std::type_index(typeid(S)), std::move(owned));
-        return ref;
+        return addService(std::type_index(typeid(S)), std::make_unique<S>(*this));
     }
     template <class S>
     S* findService() const {
         auto it = serviceIndex_.find(std::type_index(typeid(S)));
         return it == serviceIndex_.end() ? nullptr : static_cast<S*>(it->second);
     }
-    void addService(std::type_index key, std::unique_ptr<WorldService> service);
+    // Registers `service` under `key`. One added while the services of a phase are being called
+    // joins from that phase's next pass.
+    template <class S>
+    S& addService(std::type_index key, std::unique_ptr<S> service) {
+        static_assert(std::is_base_of_v<WorldService, S>, "a world service derives from WorldService");
+        static_assert(fitsServiceOrder<S>(),
+                      "this service overrides a phase of the frame in which ServiceOrder.h gives its kind (kKind) "
+                      "no place: declare the kind that runs there, or give the kind a place in that phase");
+        S& ref = *service;
+        registerService(key, std::move(service), S::kKind, servicePhaseMask<S>());
+        return ref;
+    }
 
     // ---- the frame
     // One frame of `dt` seconds of real time.
@@ -138,11 +148,24 @@ private:
         int iterating = 0;
         bool dirty = false;
     };
+    struct PlacedService {
+        WorldService* service;
+        int place;  // the kind's place in the phase's order
+    };
+    struct PendingService {
+        WorldService* service;
+        ServiceKind kind;
+        unsigned phases;
+    };
     struct DelayedDestroy {
         RefBase target;
         double due;
     };
 
+    void registerService(std::type_index key, std::unique_ptr<WorldService> service, ServiceKind kind, unsigned phases);
+    void placeService(WorldService* service, ServiceKind kind, unsigned phases);
+    template <class... A>
+    void runServices(ServicePhase phase, void (WorldService::*hook)(World&, A...), A... args);
     void activateComponent(Component& c);
     void enableComponent(Component& c);
     void disableComponent(Component& c);
@@ -178,6 +201,9 @@ private:
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<std::unique_ptr<WorldService>> services_;
     std::unordered_map<std::type_index, WorldService*> serviceIndex_;
+    std::vector<PlacedService> phaseServices_[kServicePhaseCount];
+    std::vector<PendingService> pendingServices_;
+    int servicePasses_ = 0;
     bool inFrame_ = false;
 };
 

@@ -34,6 +34,7 @@ enum class AxisSource { Keyboard = 0, Gamepad = 1, OnScreen = 2 };
 
 class Input : public WorldService {
 public:
+    static constexpr ServiceKind kKind = ServiceKind::Input;
     explicit Input(World& world);
     ~Input() override;
     Input(const Input&) = delete;

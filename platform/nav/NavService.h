@@ -22,6 +22,7 @@ class NavMeshObstacle;
 
 class NavService : public WorldService {
 public:
+    static constexpr ServiceKind kKind = ServiceKind::Navigation;
     explicit NavService(World&) {}
     ~NavService() override;
 

@@ -32,6 +32,7 @@ struct RaycastHit {
 
 class PhysicsService : public WorldService {
 public:
+    static constexpr ServiceKind kKind = ServiceKind::Physics;
     explicit PhysicsService(World& world);
     ~PhysicsService() override;
 

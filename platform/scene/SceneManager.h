@@ -33,6 +33,7 @@ enum class LoadMode { Single, Additive };
 
 class SceneManager : public WorldService {
 public:
+    static constexpr ServiceKind kKind = ServiceKind::SceneLoading;
     explicit SceneManager(World& world);
     ~SceneManager() override;
 

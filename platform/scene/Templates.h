@@ -19,6 +19,7 @@ class World;
 
 class Templates : public WorldService {
 public:
+    static constexpr ServiceKind kKind = ServiceKind::Templates;
     explicit Templates(World& world);
 
     // The root of the template at `path` inside the game's content folder, loading it on first

@@ -22,6 +22,7 @@ class World;
 
 class EventSystem : public WorldService {
 public:
+    static constexpr ServiceKind kKind = ServiceKind::PointerEvents;
     explicit EventSystem(World& world);
 
     // The topmost graphic that catches a pointer at `screenPoint` (pixels, origin at the

@@ -27,6 +27,7 @@ struct UiDrawItem {
 
 class UiService : public WorldService {
 public:
+    static constexpr ServiceKind kKind = ServiceKind::Interface;
     explicit UiService(World& world);
 
     glm::vec2 screenSize() const { return screenSize_; }

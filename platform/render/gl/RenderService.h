@@ -12,6 +12,7 @@ class GlRenderer;
 
 class RenderService : public WorldService {
 public:
+    static constexpr ServiceKind kKind = ServiceKind::Render;
     explicit RenderService(World&) {}
 
     void attach(GlRenderer* renderer, const RenderTarget& target);

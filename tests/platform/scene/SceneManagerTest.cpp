@@ -268,6 +268,7 @@ TEST_F(PackageTest, PackageTemplatesAreCachedPerPackageAndUnloadedWithEverything
 template <int N>
 class LateService : public WorldService {
 public:
+    static constexpr ServiceKind kKind = ServiceKind::RunWatcher;
     explicit LateService(World&) {}
     void beginFrame(World&) override { ++frames; }
     int frames = 0;
