@@ -2,45 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <typeindex>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/store/StoredPreferences.h"
 #include "platform/ui/Text.h"
+#include "tests/platform/store/TempFolder.h"
 
 using platform::StoredPreferences;
 using platform::StoreUpkeep;
 
-namespace {
-
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gloam-upkeep-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const char* name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-}  // namespace
-
 // A store the disk refuses: the frames keep retrying it, the player is told once, and the
 // changes land when the disk takes them.
 TEST(StoreUpkeep, showsTheTroubleOnceAndRetriesEveryFrame) {
-    Folder dir;
+    TempFolder dir;
     const std::string path = dir.file("prefs.db");
     std::filesystem::create_directory(path);  // nothing can be read or written there
     StoredPreferences store;
