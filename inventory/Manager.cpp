@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/packages/character/AmmoStore.h"
 #include "platform/packages/character/PlayerCharacter.h"
+#include "platform/packages/character/Shooter.h"
 #include "platform/render/CameraBlur.h"
 
 namespace gloam {
@@ -289,7 +290,7 @@ void Manager::useAmmo(slots& cell, const char* weaponName) {
     }
     store->add(weaponName, cell.AmmosQuantity);
     // The shooter on the player shows the new totals.
-    if (GameObject* player = Player.get()) player->sendMessage("UpdateTotalAmmo");
+    if (auto* shooter = Player ? Player->getComponent<platform::Shooter>() : nullptr) shooter->UpdateTotalAmmo();
     cell.ResetSlot();
     playOnce(pick);
     CloseInventory();

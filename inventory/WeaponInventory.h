@@ -58,7 +58,7 @@ public:
     void ShotGunEquipButton();
     void RPGEquipButton();
     void AxeEquipButton() {}
-    void PickWeapon();
+    void PickWeapon() override;
     void equipOnStart();
     void markRocketLauncherOwned() override { Hasrpg = true; }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -130,6 +131,8 @@ public:
     void attachComponent(GameObject& owner, std::unique_ptr<Component> c, const TypeInfo& type);
     void refreshActive(GameObject& object);
     void setComponentEnabled(Component& c, bool enabled);
+    // True the first time `key` is noted in this world: a dropped message is logged once.
+    bool noteFirst(std::string key) { return notedOnce_.insert(std::move(key)).second; }
 
 private:
     enum ListId { FixedList = 0, UpdateList = 1, LateList = 2 };
@@ -178,6 +181,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<std::unique_ptr<WorldService>> services_;
     std::unordered_map<std::type_index, WorldService*> serviceIndex_;
+    std::unordered_set<std::string> notedOnce_;
     bool inFrame_ = false;
 };
 
