@@ -10,6 +10,7 @@
 #include "platform/packages/character/PlayerCharacter.h"
 #include "platform/packages/character/Shooter.h"
 #include "platform/render/CameraBlur.h"
+#include "world/HingedDoor.h"
 
 namespace gloam {
 
@@ -261,7 +262,7 @@ void Manager::UseItem() {
 }
 
 void Manager::unlockDoorWith(slots& cell) {
-    if (GameObject* door = cell.TargetObject.get()) door->sendMessage("UnlockDoor");
+    if (GameObject* door = cell.TargetObject.get()) door->sendMessage(HingedDoor::kUnlockDoor);
     else
         platform::logWarning("inventory cell '", cell.gameObject()->name(), "': key '", cell.itemName,
                              "' names no door (TargetObject); the key is used up without unlocking anything");

@@ -3,6 +3,7 @@
 #include "inventory/Items.h"
 #include "inventory/Manager.h"
 #include "inventory/slots.h"
+#include "level/UI_Manager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
 #include "platform/core/World.h"
@@ -228,7 +229,7 @@ void Pick_Item::announce(const std::string& text) {
                              "\" is not shown");
         return;
     }
-    player->sendMessage("ShowTextInfo", platform::Arg::ofString(text));
+    player->sendMessage(UI_Manager::kShowTextInfo, platform::Arg::ofString(text));
 }
 
 // The weapon inventory is found by its counter field, so the pick-ups need none of its code.

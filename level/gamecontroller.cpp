@@ -388,8 +388,8 @@ void gamecontroller::ChangeWeapon() {
     GameObject* holder = weaponInventory.get();
     if (auto* weapons = holder ? holder->getComponent<PlayerWeapons>() : nullptr) weapons->PickWeapon();
     else if (holder)
-        logWarning("gamecontroller on '", gameObject()->name(), "': '", holder->name(),
-                   "' in weaponInventory has no weapon inventory; the weapon stays as it is");
+        logWarning("gamecontroller on '", gameObject()->name(), "': weaponInventory '", holder->name(),
+                   "' has no weapon inventory; the weapon stays as it is");
     else logWarning("gamecontroller on '", gameObject()->name(), "': weaponInventory is not set; the weapon stays as it is");
 }
 

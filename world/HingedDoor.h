@@ -29,6 +29,9 @@ namespace gloam {
 
 class HingedDoor : public platform::Component, public ButtonOpenedDoor {
 public:
+    // Sent by name to a key's door object by the inventory.
+    static constexpr const char* kUnlockDoor = "UnlockDoor";
+
     platform::Ref<platform::Transform> pivot;
     platform::Ref<platform::GameObject> OpenButton;
     bool Inverse = false;
