@@ -48,7 +48,8 @@ void Rocket::explode(const glm::vec3& at) {
         std::array<Ref<GameObject>, 64> targets{};
         for (int i = 0; i < n; ++i) targets[i] = found[i]->gameObject();
         for (int i = 0; i < n; ++i)
-            if (GameObject* g = targets[i].get()) g->sendMessage(DamageReceiver::kBlastMessage, Arg::ofInt(blastDamage), MessageReceiver::Optional);
+            if (GameObject* g = targets[i].get())
+                g->sendMessage(DamageReceiver::kBlastMessage, Arg::ofInt(blastDamage), MessageReceiver::Optional);
     }
     world().destroy(gameObject());
 }

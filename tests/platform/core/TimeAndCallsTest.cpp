@@ -231,7 +231,8 @@ TEST_F(CallsTest, AMessageNothingAnswersIsLoggedOncePerNameAndComponentTypes) {
         s.target->sendMessage(s.method, {}, s.receiver);
         EXPECT_EQ(warnings(), s.warningsAfter) << s.target->name() << "." << s.method << ": " << s.why;
     }
-    EXPECT_TRUE(log.contains("GameObject 'p' (Transform, Probe): nothing answers the message 'Nope'", LogLevel::Warning));
+    EXPECT_TRUE(
+        log.contains("GameObject 'p' (Transform, Probe): nothing answers the message 'Nope'", LogLevel::Warning));
     EXPECT_EQ(countOf("p:Ping"), 1);
 }
 
