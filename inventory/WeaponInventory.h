@@ -59,6 +59,7 @@ public:
     void RPGEquipButton();
     void AxeEquipButton() {}
     void PickWeapon() override;
+    void countCollectedGun() override { ++currentGuns; }
     void equipOnStart();
     void markRocketLauncherOwned() override { Hasrpg = true; }
 

@@ -35,6 +35,7 @@ public:
     int calls = 0;
     void markRocketLauncherOwned() override {}
     void PickWeapon() override { ++calls; }
+    void countCollectedGun() override {}
 };
 class DragStandIn : public Component, public gloam::DraggableControl {
 public:
