@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
 #include "platform/core/World.h"
+#include "platform/packages/character/Shooter.h"
 
 namespace gloam {
 
@@ -32,7 +33,7 @@ void AmmoCollect::AmmoPickButton() {
         if (entry.weaponName != weaponName) continue;
         entry.count += ammoAmount;
         // The shooter beside the store keeps the HUD's totals.
-        player->sendMessage("UpdateTotalAmmo");
+        if (auto* shooter = player->getComponent<platform::Shooter>()) shooter->UpdateTotalAmmo();
         return;
     }
     platform::logWarning("AmmoCollect on '", gameObject()->name(), "': the ammunition store lists no '", weaponName,

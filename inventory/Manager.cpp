@@ -8,7 +8,9 @@
 #include "platform/input/Input.h"
 #include "platform/packages/character/AmmoStore.h"
 #include "platform/packages/character/PlayerCharacter.h"
+#include "platform/packages/character/Shooter.h"
 #include "platform/render/CameraBlur.h"
+#include "world/HingedDoor.h"
 
 namespace gloam {
 
@@ -272,7 +274,7 @@ void Manager::UseItem() {
 }
 
 void Manager::unlockDoorWith(slots& cell) {
-    if (GameObject* door = cell.TargetObject.get()) door->sendMessage("UnlockDoor");
+    if (GameObject* door = cell.TargetObject.get()) door->sendMessage(HingedDoor::kUnlockDoor);
     else
         platform::logWarning("inventory cell '", cell.gameObject()->name(), "': key '", cell.itemName,
                              "' names no door (TargetObject); the key is used up without unlocking anything");
@@ -301,7 +303,7 @@ void Manager::useAmmo(slots& cell, const char* weaponName) {
     }
     store->add(weaponName, cell.AmmosQuantity);
     // The shooter on the player shows the new totals.
-    if (GameObject* player = Player.get()) player->sendMessage("UpdateTotalAmmo");
+    if (auto* shooter = Player ? Player->getComponent<platform::Shooter>() : nullptr) shooter->UpdateTotalAmmo();
     cell.ResetSlot();
     playOnce(pick);
     CloseInventory();

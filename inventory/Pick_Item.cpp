@@ -2,7 +2,9 @@
 
 #include "inventory/Items.h"
 #include "inventory/Manager.h"
+#include "inventory/PlayerWeapons.h"
 #include "inventory/slots.h"
+#include "level/UI_Manager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
 #include "platform/core/World.h"
@@ -228,22 +230,16 @@ void Pick_Item::announce(const std::string& text) {
                              "\" is not shown");
         return;
     }
-    player->sendMessage("ShowTextInfo", platform::Arg::ofString(text));
+    player->sendMessage(UI_Manager::kShowTextInfo, platform::Arg::ofString(text));
 }
 
-// The weapon inventory is found by its counter field, so the pick-ups need none of its code.
 void Pick_Item::raiseGunCount() {
-    if (GameObject* player = Player.get()) {
-        for (const auto& component : player->components()) {
-            for (const platform::FieldInfo* field : component->type().allFields()) {
-                if (field->name != "currentGuns" || field->type->kind != platform::ValueKind::Int) continue;
-                ++*static_cast<int*>(field->access(static_cast<platform::Object*>(component.get())));
-                return;
-            }
-        }
+    if (auto* weapons = Player ? Player->getComponent<PlayerWeapons>() : nullptr) {
+        weapons->countCollectedGun();
+        return;
     }
     platform::logWarning("Pick_Item on '", gameObject()->name(),
-                         "': the player has no weapon inventory (no currentGuns counter); the gun is not counted");
+                         "': the player has no weapon inventory; the gun is not counted");
 }
 
 void Pick_Item::showPreview() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "inventory/PickupInReach.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -20,7 +21,7 @@ class Items;
 class Manager;
 class slots;
 
-class Pick_Item : public platform::Component {
+class Pick_Item : public platform::Component, public PickupInReach {
 public:
     // Which localized prefix an announcement takes.
     enum class Announcement { Key, Medkit, Rifle };
@@ -54,6 +55,7 @@ public:
     void AmmoGlock();
     void AmmoColt();
     void AmmoGun();
+    void putInReach(platform::GameObject* object) override { gameObjectToDestroy = object; }
 
     // The localized announcement of a record for the current language; nullopt (and Name
     // unchanged) when the language is none of the seven.

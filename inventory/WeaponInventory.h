@@ -58,7 +58,8 @@ public:
     void ShotGunEquipButton();
     void RPGEquipButton();
     void AxeEquipButton() {}
-    void PickWeapon();
+    void PickWeapon() override;
+    void countCollectedGun() override { ++currentGuns; }
     void equipOnStart();
     void markRocketLauncherOwned() override { Hasrpg = true; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
+#include "platform/packages/character/Shooter.h"
 
 namespace gloam {
 
@@ -12,24 +13,15 @@ GLOAM_COMPONENT(Class1, Component) {
     t.method("Button", &Class1::Button);
 }
 
-namespace {
-constexpr const char* kRefresh = "UpdateTotalAmmo";
-}
-
 void Class1::Button() {
     GameObject* manager = Amanger.get();
     if (!manager) {
         logWarning("Class1 on '", gameObject()->name(), "': Amanger is not set; the ammunition totals are not updated");
         return;
     }
-    for (const auto& c : manager->components()) {
-        if (const MethodInfo* refresh = c->type().findMethod(kRefresh)) {
-            invokeMethod(*c, *refresh, {});
-            return;
-        }
-    }
-    logWarning("Class1 on '", gameObject()->name(), "': nothing on '", manager->name(), "' answers ", kRefresh,
-               "; the ammunition totals are not updated");
+    if (auto* shooter = manager->getComponent<Shooter>()) shooter->UpdateTotalAmmo();
+    else logWarning("Class1 on '", gameObject()->name(), "': '", manager->name(),
+                    "' has no shooter; the ammunition totals are not updated");
 }
 
 }  // namespace gloam

@@ -9,7 +9,7 @@ namespace gloam {
 
 class Class1 : public platform::Component {
 public:
-    // The object carrying the ammunition manager; it answers "UpdateTotalAmmo" by name.
+    // The object carrying the player's shooter, which keeps the ammunition totals.
     platform::Ref<platform::GameObject> Amanger;
 
     void Button();

@@ -1,9 +1,10 @@
 #include "level/Objectivetrigger.h"
 
-#include "level/ComponentByName.h"
+#include "inventory/PickupInReach.h"
 #include "level/PlayerTag.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
+#include "world/InteractButton.h"
 
 namespace gloam {
 
@@ -27,18 +28,22 @@ GLOAM_COMPONENT(Objectivetrigger, Component) {
 
 namespace {
 constexpr float kFindDelay = 1.f;
-constexpr const char* kPickupType = "Pick_Item";
+
+GameObject* pickupHolder(const World& world) {
+    for (GameObject* g : world.objects())
+        if (g->activeInHierarchy() && g->getComponent<PickupInReach>()) return g;
+    return nullptr;
+}
 }  // namespace
 
 void Objectivetrigger::start() { invoke("findItem", kFindDelay); }
 
 void Objectivetrigger::findItem() {
-    Component* pickup = findComponentNamed(world(), kPickupType);
-    pickItem = pickup ? pickup->gameObject() : nullptr;
+    pickItem = pickupHolder(world());
     gamecontroller = world().findObjectOfType<::gloam::gamecontroller>();
-    if (!pickup)
-        logWarning("Objectivetrigger on '", gameObject()->name(), "': no ", kPickupType,
-                   " in the loaded scenes; its pick button will not name an object");
+    if (!pickItem)
+        logWarning("Objectivetrigger on '", gameObject()->name(),
+                   "': no pickup controller in the loaded scenes; its pick button will not name an object");
     if (!gamecontroller)
         logWarning("Objectivetrigger on '", gameObject()->name(),
                    "': no gamecontroller in the loaded scenes; interactButton will do nothing");
@@ -63,9 +68,9 @@ void Objectivetrigger::interactButton(GameObject* object) {
                    "': interactButton before the level controller was found; the interact button is unchanged");
         return;
     }
-    if (object && TypeRegistry::instance().find("TouchButton") && !componentNamed(*object, "TouchButton"))
+    if (object && !object->getComponent<InteractButton>())
         logWarning("Objectivetrigger on '", gameObject()->name(), "': '", object->name(),
-                   "' has no TouchButton; the interact button will press nothing");
+                   "' has no touch button; the interact button will press nothing");
     controller->touchButton = object;
 }
 
@@ -81,13 +86,13 @@ void Objectivetrigger::SpecificObject(GameObject* object) { setObjectInReach(obj
 
 void Objectivetrigger::setObjectInReach(GameObject* object, const char* caller) {
     GameObject* holder = pickItem.get();
-    Component* pickup = holder ? componentNamed(*holder, kPickupType) : nullptr;
+    PickupInReach* pickup = holder ? holder->getComponent<PickupInReach>() : nullptr;
     if (!pickup) {
-        logWarning("Objectivetrigger on '", gameObject()->name(), "': ", caller, " without a ", kPickupType,
-                   " in pickItem; no object is put in reach");
+        logWarning("Objectivetrigger on '", gameObject()->name(), "': ", caller,
+                   " without a pickup controller in pickItem; no object is put in reach");
         return;
     }
-    setObjectField(*pickup, "gameObjectToDestroy", object, "Objectivetrigger");
+    pickup->putInReach(object);
 }
 
 void Objectivetrigger::DoActionInDelay(float seconds) { invoke("DoOndelay", seconds); }

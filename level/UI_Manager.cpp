@@ -9,7 +9,7 @@ using namespace platform;
 
 GLOAM_COMPONENT(UI_Manager, Component) {
     t.field("mainText", &UI_Manager::mainText);
-    t.method("ShowTextInfo", &UI_Manager::ShowTextInfo);
+    t.method(UI_Manager::kShowTextInfo, &UI_Manager::ShowTextInfo);
     t.method("textfade", &UI_Manager::textfade);
 }
 

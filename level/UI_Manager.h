@@ -13,6 +13,9 @@ namespace gloam {
 
 class UI_Manager : public platform::Component {
 public:
+    // Sent by name to the player object by the inventory's pickups.
+    static constexpr const char* kShowTextInfo = "ShowTextInfo";
+
     platform::Ref<platform::Text> mainText;
 
     void ShowTextInfo(const std::string& message);

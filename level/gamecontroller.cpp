@@ -5,17 +5,22 @@
 #include "frontend/LoadWithProgress.h"
 #include "frontend/NativeReviewRequest.h"
 #include "inventory/PlayerWeapons.h"
-#include "level/ComponentByName.h"
 #include "level/TimeLabel.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
+#include "platform/input/InputButton.h"
+#include "platform/input/Joystick.h"
 #include "platform/packages/character/CameraSwap.h"
 #include "platform/packages/character/PlayerCharacter.h"
 #include "platform/render/PostProcessLayer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/StoredPreferences.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "world/ButtonOpenedDoor.h"
+#include "world/DraggableControl.h"
+#include "world/InteractButton.h"
 
 namespace gloam {
 
@@ -242,7 +247,7 @@ void gamecontroller::ControllsButton(int code) {
     buttonClick();
     if (code == 0) {
         for (const Ref<GameObject>& control : dragUiButtons)
-            if (GameObject* g = control.get()) g->sendMessage("RestoreToDefault");
+            if (DraggableControl* drag = dragHandleOf(control.get())) drag->RestoreToDefault();
         return;
     }
     if (code != 1) return;
@@ -253,16 +258,24 @@ void gamecontroller::ControllsButton(int code) {
     for (const Ref<GameObject>& control : dragUiButtons) setDraggable(control.get(), false);
 }
 
-// The drag handle and the control's own press handlers are reached by type name: the level does
-// not link the world interaction folder, and a control without a button is still draggable.
-// While the layout editor has a control, a press moves it and does nothing else: the stick
-// would spring back over the drag and a button would act on the paused level.
+DraggableControl* gamecontroller::dragHandleOf(GameObject* control) {
+    if (!control) return nullptr;
+    auto* drag = control->getComponent<DraggableControl>();
+    if (!drag)
+        logWarning("gamecontroller: draggable control '", control->name(),
+                   "' has no drag handle; it can be neither moved nor put back");
+    return drag;
+}
+
+// A control without a button is still draggable. While the layout editor has a control, a press
+// moves it and does nothing else: the stick would spring back over the drag and a button would
+// act on the paused level.
 void gamecontroller::setDraggable(GameObject* control, bool draggable) {
+    if (DraggableControl* drag = dragHandleOf(control)) drag->setDragging(draggable);
     if (!control) return;
-    if (Component* drag = componentNamed(*control, "DragUi")) drag->setEnabled(draggable);
-    else logWarning("gamecontroller: draggable control '", control->name(), "' has no DragUi; it cannot be moved");
-    for (const char* handler : {"InputButton", "Button", "Joystick"})
-        if (Component* press = componentNamed(*control, handler)) press->setEnabled(!draggable);
+    if (auto* press = control->getComponent<InputButton>()) press->setEnabled(!draggable);
+    if (auto* press = control->getComponent<Button>()) press->setEnabled(!draggable);
+    if (auto* press = control->getComponent<Joystick>()) press->setEnabled(!draggable);
 }
 
 // ---------------------------------------------------------------- game over
@@ -361,18 +374,28 @@ void gamecontroller::time() { world().time().setTimeScale(0.f); }
 
 // The door the player stands at registered itself in Door; the button presses it.
 void gamecontroller::OpenDoor() {
-    if (GameObject* door = Door.get()) door->sendMessage("OpenOnButton");
+    GameObject* door = Door.get();
+    if (!door) return;
+    if (auto* opener = door->getComponent<ButtonOpenedDoor>()) opener->OpenOnButton();
+    else logWarning("gamecontroller on '", gameObject()->name(), "': the registered door '", door->name(),
+                    "' is no door; the open button does nothing");
 }
 
 // An objective trigger registered the interaction in reach in touchButton.
 void gamecontroller::Interact() {
-    if (GameObject* button = touchButton.get()) button->sendMessage("buttonPress");
+    GameObject* button = touchButton.get();
+    if (!button) return;
+    if (auto* press = button->getComponent<InteractButton>()) press->buttonPress();
+    else logWarning("gamecontroller on '", gameObject()->name(), "': the registered interaction '", button->name(),
+                    "' has no touch button; the interact button does nothing");
 }
 
-// The weapon inventory is a game component of its own folder: it is reached by its operation's
-// name, like the door and the interaction above.
 void gamecontroller::ChangeWeapon() {
-    if (GameObject* weapons = weaponInventory.get()) weapons->sendMessage("PickWeapon");
+    GameObject* holder = weaponInventory.get();
+    if (auto* weapons = holder ? holder->getComponent<PlayerWeapons>() : nullptr) weapons->PickWeapon();
+    else if (holder)
+        logWarning("gamecontroller on '", gameObject()->name(), "': weaponInventory '", holder->name(),
+                   "' has no weapon inventory; the weapon stays as it is");
     else logWarning("gamecontroller on '", gameObject()->name(), "': weaponInventory is not set; the weapon stays as it is");
 }
 

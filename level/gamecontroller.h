@@ -25,6 +25,8 @@
 
 namespace gloam {
 
+class DraggableControl;
+
 class gamecontroller : public GameSettings, public LevelPanels {
 public:
     gamecontroller();
@@ -119,6 +121,7 @@ private:
     void setAudioPaused(bool paused);
     void resumeAudioUnlessMuted();
     static void setAllActive(const std::vector<platform::Ref<platform::GameObject>>& objects, bool active);
+    static DraggableControl* dragHandleOf(platform::GameObject* control);
     static void setDraggable(platform::GameObject* control, bool draggable);
     platform::Routine fadeErrorLine();
 

@@ -11,13 +11,15 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
+#include "world/DraggableControl.h"
 
 namespace gloam {
 
 class DragUi : public platform::Component,
                public platform::PointerDownHandler,
                public platform::DragHandler,
-               public platform::PointerUpHandler {
+               public platform::PointerUpHandler,
+               public DraggableControl {
 public:
     platform::Ref<platform::Image> Stick;
     // Interface events here carry no camera of their own, so this keeps what the level set.
@@ -27,7 +29,8 @@ public:
     platform::Ref<platform::RectTransform> _stickTransform;
     float _oneOverMovementRange = 1.f;
 
-    void RestoreToDefault();
+    void RestoreToDefault() override;
+    void setDragging(bool dragging) override { setEnabled(dragging); }
 
     void start() override;
     void onPointerDown(const platform::PointerEvent& event) override;

@@ -44,7 +44,7 @@ GLOAM_COMPONENT(HingedDoor, platform::Component) {
     t.field("onClose", &HingedDoor::onClose);
 
     t.method("OpenOnButton", &HingedDoor::OpenOnButton);
-    t.method("UnlockDoor", &HingedDoor::UnlockDoor);
+    t.method(HingedDoor::kUnlockDoor, &HingedDoor::UnlockDoor);
     t.method("Open", &HingedDoor::Open);
     t.method("Close", &HingedDoor::Close);
     t.method("SetAutoOpen", &HingedDoor::SetAutoOpen);

@@ -19,6 +19,7 @@
 #include "platform/core/Value.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/ui/Text.h"
+#include "world/ButtonOpenedDoor.h"
 
 namespace platform {
 class Collider;
@@ -26,8 +27,11 @@ class Collider;
 
 namespace gloam {
 
-class HingedDoor : public platform::Component {
+class HingedDoor : public platform::Component, public ButtonOpenedDoor {
 public:
+    // Sent by name to a key's door object by the inventory.
+    static constexpr const char* kUnlockDoor = "UnlockDoor";
+
     platform::Ref<platform::Transform> pivot;
     platform::Ref<platform::GameObject> OpenButton;
     bool Inverse = false;
@@ -57,7 +61,7 @@ public:
     platform::SceneEvent onOpen;
     platform::SceneEvent onClose;
 
-    virtual void OpenOnButton() = 0;
+    void OpenOnButton() override = 0;
     void UnlockDoor() { IsDoorLocked = false; }
     void Open();
     void Close();

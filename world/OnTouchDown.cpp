@@ -18,7 +18,9 @@ void OnTouchDown::update() {
     for (int i = 1; i < count; ++i) {
         const Touch& touch = input.getTouch(i);
         if (touch.phase != TouchPhase::Began) continue;
-        if (GameObject* target = pickAtScreenPoint(world(), touch.position)) target->sendMessage("OnMouseDown");
+        // Any collider may be under the finger; most have nothing to do with a touch.
+        if (GameObject* target = pickAtScreenPoint(world(), touch.position))
+            target->sendMessage("OnMouseDown", {}, MessageReceiver::Optional);
     }
 }
 

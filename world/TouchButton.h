@@ -6,14 +6,15 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneEvent.h"
+#include "world/InteractButton.h"
 
 namespace gloam {
 
-class TouchButton : public platform::Component {
+class TouchButton : public platform::Component, public InteractButton {
 public:
     platform::SceneEvent OnButtonPress;
 
-    void buttonPress();
+    void buttonPress() override;
 
     void update() override;
     void onDisable() override { pressedFingers_.clear(); }

@@ -53,12 +53,22 @@ Component* GameObject::getComponent(const TypeInfo& type) const {
     return nullptr;
 }
 
-void GameObject::sendMessage(std::string_view method, const Arg& arg) {
+void GameObject::sendMessage(std::string_view method, const Arg& arg, MessageReceiver receiver) {
     if (!activeInHierarchy_) return;
+    bool answered = false;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (const MethodInfo* m = c->type().findMethod(method)) invokeMethod(*c, *m, arg);
+        if (const MethodInfo* m = c->type().findMethod(method)) {
+            invokeMethod(*c, *m, arg);
+            answered = true;
+        }
     }
+    if (answered || receiver == MessageReceiver::Optional) return;
+    std::string types;
+    for (const auto& c : components_) types += (types.empty() ? "" : ", ") + c->type().name;
+    if (!world_->noteFirst(std::string(method) + '|' + types)) return;
+    logWarning("GameObject '", name_, "' (", types, "): nothing answers the message '", method,
+               "'; it is dropped (logged once for this message and these component types)");
 }
 
 namespace detail {

@@ -21,6 +21,10 @@ class Scene;
 class Transform;
 class World;
 
+// Whether a message by name must find a receiver. Optional is for calls that by design go to
+// whatever was hit (a touch, a blast, a swing) and usually find nothing.
+enum class MessageReceiver { Required, Optional };
+
 class GameObject : public Object {
 public:
     ~GameObject() override;
@@ -113,8 +117,11 @@ public:
     GameObject* parentObject() const;
 
     // Calls `method` on every component of this object that has it (disabled ones too).
-    // An inactive object receives no messages.
-    void sendMessage(std::string_view method, const Arg& arg = {});
+    // An inactive object receives no messages. A required message that nothing on the object
+    // answers is logged once per method and set of component types, so a misspelt or misrouted
+    // call shows without flooding the log.
+    void sendMessage(std::string_view method, const Arg& arg = {},
+                     MessageReceiver receiver = MessageReceiver::Required);
 
 private:
     friend class World;

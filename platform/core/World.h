@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -140,6 +141,8 @@ public:
     void attachComponent(GameObject& owner, std::unique_ptr<Component> c, const TypeInfo& type);
     void refreshActive(GameObject& object);
     void setComponentEnabled(Component& c, bool enabled);
+    // True the first time `key` is noted in this world: a dropped message is logged once.
+    bool noteFirst(std::string key) { return notedOnce_.insert(std::move(key)).second; }
 
 private:
     enum ListId { FixedList = 0, UpdateList = 1, LateList = 2 };
@@ -204,6 +207,7 @@ private:
     std::vector<PlacedService> phaseServices_[kServicePhaseCount];
     std::vector<PendingService> pendingServices_;
     int servicePasses_ = 0;
+    std::unordered_set<std::string> notedOnce_;
     bool inFrame_ = false;
 };
 

@@ -1,10 +1,12 @@
 #include "tests/inventory/InventoryProbes.h"
 
+#include "level/UI_Manager.h"
 #include "platform/core/Registration.h"
+#include "world/HingedDoor.h"
 
 namespace inventory_test {
 
-GLOAM_COMPONENT(DoorProbe, platform::Component) { t.method("UnlockDoor", &DoorProbe::UnlockDoor); }
+GLOAM_COMPONENT(DoorProbe, platform::Component) { t.method(gloam::HingedDoor::kUnlockDoor, &DoorProbe::UnlockDoor); }
 
 GLOAM_COMPONENT(WeaponProbe, platform::Component) {
     t.method("AxeEquipButton", &WeaponProbe::AxeEquipButton);
@@ -12,9 +14,8 @@ GLOAM_COMPONENT(WeaponProbe, platform::Component) {
     t.method("HandGunEquipButton", &WeaponProbe::HandGunEquipButton);
     t.method("ShotGunEquipButton", &WeaponProbe::ShotGunEquipButton);
     t.method("RPGEquipButton", &WeaponProbe::RPGEquipButton);
-    t.field("currentGuns", &WeaponProbe::currentGuns);
 }
 
-GLOAM_COMPONENT(MessageProbe, platform::Component) { t.method("ShowTextInfo", &MessageProbe::ShowTextInfo); }
+GLOAM_COMPONENT(MessageProbe, platform::Component) { t.method(gloam::UI_Manager::kShowTextInfo, &MessageProbe::ShowTextInfo); }
 
 }  // namespace inventory_test

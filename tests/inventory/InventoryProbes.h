@@ -1,11 +1,12 @@
 #pragma once
-// Stand-ins that record the calls the inventory makes by name: a door that is told to unlock,
-// the player's weapon inventory that receives equip requests and counts picked-up guns, and
-// the player's message line.
+// Stand-ins that record the calls the inventory makes: a door that is told to unlock, the
+// player's weapon inventory that receives equip requests and counts picked-up guns, and the
+// player's message line.
 
 #include <string>
 #include <vector>
 
+#include "inventory/PlayerWeapons.h"
 #include "platform/core/Component.h"
 
 namespace inventory_test {
@@ -16,7 +17,7 @@ public:
     void UnlockDoor() { ++unlocks; }
 };
 
-class WeaponProbe : public platform::Component {
+class WeaponProbe : public platform::Component, public gloam::PlayerWeapons {
 public:
     std::vector<std::string> requests;
     void AxeEquipButton() { requests.push_back("AxeEquipButton"); }
@@ -25,6 +26,9 @@ public:
     void ShotGunEquipButton() { requests.push_back("ShotGunEquipButton"); }
     void RPGEquipButton() { requests.push_back("RPGEquipButton"); }
     int currentGuns = 0;
+    void markRocketLauncherOwned() override {}
+    void PickWeapon() override {}
+    void countCollectedGun() override { ++currentGuns; }
 };
 
 class MessageProbe : public platform::Component {

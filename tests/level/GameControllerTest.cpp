@@ -236,7 +236,7 @@ TEST_F(GameControllerTest, ControlLayoutEditorShowsTheHudAndDoneReturnsToThePaus
     EXPECT_TRUE(hudHidden());
     EXPECT_TRUE(shown("Pause Button"));
     pressHandlersOn(true);
-    EXPECT_FALSE(log.contains("has no DragUi", LogLevel::Warning));
+    EXPECT_FALSE(log.contains("has no drag handle", LogLevel::Warning));
 }
 
 TEST_F(GameControllerTest, PauseMenuRestartAndMainMenu) {

@@ -1,12 +1,13 @@
 // Objective zones and the small level scripts, in a bare world stepped by hand in frames of
 // 1/50 s: zones answer the player only, timers fire on their boundary and not a frame before,
-// and the pick button reaches the pickup controller through its registered fields.
+// and the pick button reaches the pickup controller through what it offers the level.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "inventory/PickupInReach.h"
 #include "level/CallOnSendMsg.h"
 #include "level/ChangePositionOnStart.h"
 #include "level/Class1.h"
@@ -21,6 +22,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
 #include "platform/core/World.h"
+#include "platform/packages/character/Shooter.h"
 #include "platform/packages/hud/HudMarker.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -32,25 +34,16 @@ using namespace platform;
 
 constexpr float kFrame = 0.02f;
 
-// What the pickup controller offers the level triggers: the object in reach.
-class PickupStandIn : public Component {
+// The pickup controller as the level triggers see it: the object in reach.
+class PickupStandIn : public Component, public gloam::PickupInReach {
 public:
     Ref<GameObject> gameObjectToDestroy;
-};
-
-// An ammunition manager that counts its refreshes.
-class AmmoStandIn : public Component {
-public:
-    int refreshes = 0;
-    void UpdateTotalAmmo() { ++refreshes; }
+    void putInReach(GameObject* object) override { gameObjectToDestroy = object; }
 };
 
 }  // namespace
 
-GLOAM_REGISTER_TYPE_AS(PickupStandIn, Component, "Pick_Item") {
-    t.field("gameObjectToDestroy", &PickupStandIn::gameObjectToDestroy);
-}
-GLOAM_COMPONENT(AmmoStandIn, Component) { t.method("UpdateTotalAmmo", &AmmoStandIn::UpdateTotalAmmo); }
+GLOAM_COMPONENT(PickupStandIn, Component) {}
 
 namespace {
 
@@ -181,7 +174,7 @@ TEST_F(ObjectivesTest, PickButtonNamesTheObjectInReachOnceThePickupIsFound) {
     frames(1);
     objective->ItemObjectOnButtonPress();
     EXPECT_FALSE(pickup->gameObjectToDestroy);
-    EXPECT_TRUE(log.contains("without a Pick_Item", LogLevel::Warning));
+    EXPECT_TRUE(log.contains("without a pickup controller", LogLevel::Warning));
 
     seconds(1.f - kFrame);  // start ran in the first frame: the search falls due a frame later
     EXPECT_FALSE(objective->pickItem);
@@ -345,7 +338,7 @@ TEST_F(ObjectivesTest, TimeScriptSetsTheSharedClocks) {
     EXPECT_EQ(world.time().timeScale(), 1.f) << "the game's own time runs on";
 }
 
-TEST_F(ObjectivesTest, RelaysAndAmmoRefreshGoByName) {
+TEST_F(ObjectivesTest, RelaysGoByNameAndTheAmmoButtonRecountsTheShooter) {
     GameObject* relay = world.createObject("Relay");
     auto* call = relay->addComponent<gloam::CallOnSendMsg>();
     int called = 0;
@@ -354,16 +347,17 @@ TEST_F(ObjectivesTest, RelaysAndAmmoRefreshGoByName) {
     EXPECT_EQ(called, 1);
 
     GameObject* player = world.createObject("Player");
-    auto* ammo = player->addComponent<AmmoStandIn>();
+    auto* shooter = player->addComponent<Shooter>();
+    shooter->currentAmmo = 7;  // stale: nothing is in the hand
     auto* button = world.createObject("Ammo Button")->addComponent<gloam::Class1>();
     button->Button();
     EXPECT_TRUE(log.contains("Amanger is not set", LogLevel::Warning));
     button->Amanger = player;
     invokeByName(*button, "Button");
-    EXPECT_EQ(ammo->refreshes, 1);
+    EXPECT_EQ(shooter->currentAmmo, 0) << "the totals were recounted";
     button->Amanger = relay;
     button->Button();
-    EXPECT_TRUE(log.contains("answers UpdateTotalAmmo", LogLevel::Warning));
+    EXPECT_TRUE(log.contains("'Relay' has no shooter", LogLevel::Warning));
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(TouchButtonTest, PressesThatBeganElsewhereOrWereCancelledDoNothing) {
     EXPECT_EQ(presses, 0) << "a cancelled touch was never lifted";
 }
 
-TEST_F(TouchButtonTest, InteractPressesTheRegisteredButtonByName) {
+TEST_F(TouchButtonTest, InteractPressesTheRegisteredButton) {
     auto* controller = world.world.createObject("Game Controller")->addComponent<gloam::gamecontroller>();
     controller->Interact();
     EXPECT_EQ(presses, 0) << "no button registered yet";

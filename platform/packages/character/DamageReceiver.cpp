@@ -7,7 +7,7 @@ namespace platform {
 GLOAM_COMPONENT(DamageReceiver, Component) {
     t.field("onReceiveDamage", &DamageReceiver::onReceiveDamage);
     t.method("TakeDamage", &DamageReceiver::TakeDamage);
-    t.method("OnBlast", &DamageReceiver::OnBlast);
+    t.method(DamageReceiver::kBlastMessage, &DamageReceiver::OnBlast);
 }
 
 void DamageReceiver::TakeDamage(int damage) { onReceiveDamage.raise(damage); }

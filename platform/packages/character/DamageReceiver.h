@@ -10,6 +10,10 @@ namespace platform {
 
 class DamageReceiver : public Component {
 public:
+    // Sent by name, with the damage, to everything a blast reaches; the enemies' body-part
+    // relays answer it too.
+    static constexpr const char* kBlastMessage = "OnBlast";
+
     SceneEvent onReceiveDamage;
 
     void TakeDamage(int damage);

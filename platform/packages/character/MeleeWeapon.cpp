@@ -43,7 +43,8 @@ int MeleeWeapon::Swing() {
         if (!c || isWithin(c->gameObject(), self) || isWithin(c->gameObject(), gameObject())) continue;
         damage.sender = self->transform();
         damage.hitPosition = c->transform()->position();
-        c->gameObject()->sendMessage("OnReceiveAttack", Arg::ofObject(this));
+        // A swing meets scenery too; only body-part relays answer.
+        c->gameObject()->sendMessage("OnReceiveAttack", Arg::ofObject(this), MessageReceiver::Optional);
         ++struck;
     }
     return struck;

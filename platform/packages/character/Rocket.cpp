@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
+#include "platform/packages/character/DamageReceiver.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsService.h"
 
@@ -43,10 +44,12 @@ void Rocket::explode(const glm::vec3& at) {
             logWarning("rocket '", gameObject()->name(), "': more than ", n,
                        " colliders in the blast; the rest are spared");
         // A receiver's event may remove colliders, so the objects are gathered before any message.
+        // Walls and floors in the radius answer nothing; only body-part relays take the blast.
         std::array<Ref<GameObject>, 64> targets{};
         for (int i = 0; i < n; ++i) targets[i] = found[i]->gameObject();
         for (int i = 0; i < n; ++i)
-            if (GameObject* g = targets[i].get()) g->sendMessage("OnBlast", Arg::ofInt(blastDamage));
+            if (GameObject* g = targets[i].get())
+                g->sendMessage(DamageReceiver::kBlastMessage, Arg::ofInt(blastDamage), MessageReceiver::Optional);
     }
     world().destroy(gameObject());
 }

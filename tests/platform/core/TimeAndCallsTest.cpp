@@ -200,4 +200,40 @@ TEST_F(CallsTest, MessageReachesEveryComponentThatHasTheMethod) {
     EXPECT_EQ(countOf("p:Ping"), 1) << "inactive objects get no messages";
 }
 
+TEST_F(CallsTest, AMessageNothingAnswersIsLoggedOncePerNameAndComponentTypes) {
+    GameObject* g = probe->gameObject();
+    GameObject* twin = world.createObject("twin");
+    twin->addComponent<Probe>();
+    GameObject* bare = world.createObject("bare");
+    GameObject* asleep = world.createObject("asleep");
+    asleep->setActive(false);
+    LogCapture log;
+    const auto warnings = [&] { return log.count(LogLevel::Warning); };
+
+    struct Step {
+        GameObject* target;
+        const char* method;
+        MessageReceiver receiver;
+        std::size_t warningsAfter;
+        const char* why;
+    };
+    const Step steps[] = {
+        {g, "Nope", MessageReceiver::Required, 1, "nothing answers"},
+        {g, "Nope", MessageReceiver::Required, 1, "said once"},
+        {twin, "Nope", MessageReceiver::Required, 1, "same name, same component types"},
+        {g, "Other", MessageReceiver::Required, 2, "another name"},
+        {bare, "Nope", MessageReceiver::Required, 3, "other component types"},
+        {g, "Ping", MessageReceiver::Required, 3, "answered"},
+        {bare, "Hit", MessageReceiver::Optional, 3, "the call may find nothing"},
+        {asleep, "Quiet", MessageReceiver::Required, 3, "an inactive object takes no messages at all"},
+    };
+    for (const Step& s : steps) {
+        s.target->sendMessage(s.method, {}, s.receiver);
+        EXPECT_EQ(warnings(), s.warningsAfter) << s.target->name() << "." << s.method << ": " << s.why;
+    }
+    EXPECT_TRUE(
+        log.contains("GameObject 'p' (Transform, Probe): nothing answers the message 'Nope'", LogLevel::Warning));
+    EXPECT_EQ(countOf("p:Ping"), 1);
+}
+
 }  // namespace
