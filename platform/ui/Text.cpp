@@ -1,5 +1,8 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
@@ -11,6 +14,8 @@ GLOAM_COMPONENT(Text, Graphic) {
     t.field("text", &Text::text);
     t.field("font", &Text::font);
     t.field("fontSize", &Text::fontSize);
+    t.field("bestFit", &Text::bestFit);
+    t.field("minFontSize", &Text::minFontSize);
     t.field("alignment", &Text::alignment);
     t.field("richText", &Text::richText);
     t.field("stringKey", &Text::stringKey);
@@ -37,6 +42,12 @@ void Text::awake() {
 void Text::showString(StringSource& strings) {
     if (text != shown_) return;
     if (const std::string* s = strings.find(stringKey)) text = shown_ = *s;
+}
+
+int Text::smallestFontSize() const {
+    if (!bestFit) return fontSize;
+    if (minFontSize > 0) return std::min(minFontSize, fontSize);
+    return int(std::lround(float(fontSize) * 0.6f));
 }
 
 std::string Text::plainText() const { return richText ? richTextPlain(text) : text; }

@@ -151,7 +151,13 @@ class Scene:
         return oid
 
     def marker(self, name, button, active=False):
-        """A check mark at the right end of a button: shown while its choice is on."""
+        """A check mark at the right end of a button: shown while its choice is on. The button's label ends short
+        of it, so a long word shrinks rather than running under the mark."""
+        width = self.objects[button - 1]["components"][0]["fields"]["sizeDelta"][0]
+        cut = width // 2 - (130 - 20 - 6)
+        for o in self.objects:
+            if o.get("parent") == button and any(c["type"] == "Text" for c in o["components"]):
+                o["components"][0]["fields"].update(sizeDelta=[-cut, 0], anchoredPosition=[-cut // 2, 0])
         return self.image(name, button, at=(130, 0), size=(40, 40), active=active)
 
     def slider(self, name, parent, at, size=(600, 40), active=True, calls=None, **fields):

@@ -85,4 +85,16 @@ FontMetrics FontFaces::metrics(int face, int pixelSize) {
     return {float(m.ascender) / 64.f, std::fabs(float(m.descender)) / 64.f, float(m.height) / 64.f};
 }
 
+float FontFaces::advance(const GlyphSource& source, int pixelSize) {
+    const std::uint64_t key =
+        (std::uint64_t(std::uint32_t(source.face) & 0xffu) << 48) | (std::uint64_t(pixelSize) << 32) | source.index;
+    auto it = advances_.find(key);
+    if (it != advances_.end()) return it->second;
+    FT_Face f = sized(source.face, pixelSize);
+    const float a = f && FT_Load_Glyph(f, source.index, FT_LOAD_TARGET_LIGHT) == 0
+                        ? float(f->glyph->advance.x) / 64.f
+                        : float(pixelSize) * 0.5f;
+    return advances_.emplace(key, a).first->second;
+}
+
 }  // namespace platform

@@ -40,6 +40,8 @@ public:
     // The face and glyph that draw `codepoint`, trying `primary` and then the default faces.
     GlyphSource resolve(int primary, char32_t codepoint);
     FontMetrics metrics(int face, int pixelSize);
+    // Pixels from this glyph's pen position to the next one's, as drawn (light hinting).
+    float advance(const GlyphSource& source, int pixelSize);
     // The FreeType face sized to `pixelSize`; nullptr when the face failed to load.
     FT_Face sized(int face, int pixelSize);
     bool ready() const { return ready_; }
@@ -52,6 +54,7 @@ private:
     std::vector<int> sizes_;
     std::unordered_map<std::string, int> byPath_;
     std::unordered_map<std::uint64_t, GlyphSource> glyphs_;
+    std::unordered_map<std::uint64_t, float> advances_;
     bool ready_ = false;
 };
 

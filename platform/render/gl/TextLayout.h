@@ -1,8 +1,7 @@
 #pragma once
-// Lays a text's coloured runs out in a rectangle: words wrap at spaces when a line grows wider
-// than the rectangle, Chinese and Japanese text may wrap between any two characters, "\n"
-// starts a new line, and the block is aligned by the text's anchor. Positions are whole pixels
-// with y up, so glyphs land crisply on the pixel grid.
+// Lays a text's coloured runs out in a rectangle, in lines broken as TextLines breaks them, at
+// the largest size down to a floor that fits, and aligns the block by the text's anchor.
+// Positions are whole pixels with y up, so glyphs land crisply on the pixel grid.
 
 #include <vector>
 
@@ -10,6 +9,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/render/gl/GlyphAtlas.h"
+#include "platform/render/gl/TextLines.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -27,29 +27,16 @@ struct PlacedGlyph {
 
 class TextLayout {
 public:
-    TextLayout(FontFaces& fonts, GlyphAtlas& atlas) : fonts_(fonts), atlas_(atlas) {}
+    TextLayout(FontFaces& fonts, GlyphAtlas& atlas) : lines_(fonts), atlas_(atlas) {}
 
-    void layout(const std::vector<TextRun>& runs, int face, int pixelSize, TextAnchor alignment, const UiRect& area,
-                std::vector<PlacedGlyph>& out);
+    // Returns the pixel size the text was laid out at: `pixelSize`, or down to `minPixelSize`
+    // when it would not fit otherwise (a floor at or above `pixelSize` keeps the size).
+    int layout(const std::vector<TextRun>& runs, int face, int pixelSize, int minPixelSize, TextAnchor alignment,
+               const UiRect& area, std::vector<PlacedGlyph>& out);
 
 private:
-    struct Shaped {
-        char32_t codepoint;
-        Color color;
-        GlyphSource source;
-        float advance;
-    };
-    struct Line {
-        std::size_t begin;
-        std::size_t end;
-        float width;
-    };
-    void addLine(std::size_t begin, std::size_t end);
-
-    FontFaces& fonts_;
+    TextLines lines_;
     GlyphAtlas& atlas_;
-    std::vector<Shaped> shaped_;
-    std::vector<Line> lines_;
 };
 
 }  // namespace platform

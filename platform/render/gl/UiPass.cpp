@@ -111,20 +111,25 @@ void UiPass::addText(const Text& text, float scale) {
     const float groupAlpha = CanvasGroup::alphaOf(*text.gameObject());
     if (groupAlpha <= 0 || text.text.empty()) return;
     const int pixelSize = std::clamp(int(std::lround(float(text.fontSize) * scale)), 0, GlyphAtlas::kMaxPixelSize);
+    const int minPixelSize =
+        std::clamp(int(std::lround(float(text.smallestFontSize()) * scale)), 0, GlyphAtlas::kMaxPixelSize);
     const UiRect area = scaled(text.rect(), scale);
     CachedText& c = texts_[keyOf(text)];
-    if (c.text != text.text || c.font != text.font.path || c.pixelSize != pixelSize || !(c.area == area) ||
+    if (c.text != text.text || c.font != text.font.path || c.pixelSize != pixelSize ||
+        c.minPixelSize != minPixelSize || !(c.area == area) ||
         !(c.color == text.color) || c.alignment != text.alignment || c.richText != text.richText ||
         c.atlasGeneration != atlas_.generation()) {
         c.text = text.text;
         c.font = text.font.path;
         c.pixelSize = pixelSize;
+        c.minPixelSize = minPixelSize;
         c.area = area;
         c.color = text.color;
         c.alignment = text.alignment;
         c.richText = text.richText;
         c.atlasGeneration = atlas_.generation();
-        layout_.layout(text.richTextRuns(), fonts_.faceFor(c.font), pixelSize, text.alignment, area, c.glyphs);
+        layout_.layout(text.richTextRuns(), fonts_.faceFor(c.font), pixelSize, minPixelSize, text.alignment, area,
+                       c.glyphs);
     }
     c.frame = frame_;
     if (text.outline && text.outlineWidth > 0) {

@@ -57,6 +57,7 @@ private:
         std::string text;
         std::string font;
         int pixelSize = 0;
+        int minPixelSize = 0;
         UiRect area;
         Color color;
         TextAnchor alignment = TextAnchor::UpperLeft;

@@ -173,6 +173,39 @@ TEST_F(InterfaceTest, AnOutlineDarkensAroundTheGlyphs) {
     EXPECT_EQ(darkPixels(300, 500), 0) << "an outline of no width draws nothing";
 }
 
+// A word too wide for its label draws smaller, on one line inside the rect; with best fit off it
+// keeps its size and is broken over two lines.
+TEST_F(InterfaceTest, ALabelShrinksItsWordToFitRatherThanBreakingIt) {
+    Board b;
+    auto* t = b.element(b.canvas, {100, 300}, {300, 90})->addComponent<Text>();
+    t->text = "UMGEBUNGSVERDECKUNG";
+    t->fontSize = 30;
+    t->color = Color::white();
+    t->alignment = TextAnchor::MiddleCenter;
+    // Rows (y up) and columns that hold ink.
+    const auto inked = [&](glm::ivec2& rows, glm::ivec2& columns) {
+        const RgbaImage image = frame(b.world);
+        rows = {720, -1};
+        columns = {1280, -1};
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x)
+                if (colorAt(image, x, y).r > 128) {
+                    rows = {std::min(rows.x, y), std::max(rows.y, y)};
+                    columns = {std::min(columns.x, x), std::max(columns.y, x)};
+                }
+    };
+    glm::ivec2 rows, columns;
+    inked(rows, columns);
+    EXPECT_GE(columns.x, 100);
+    EXPECT_LE(columns.y, 400);
+    EXPECT_GE(rows.x, 300);
+    EXPECT_LE(rows.y, 390);
+    EXPECT_LT(rows.y - rows.x, 30) << "one line";
+    t->bestFit = false;
+    inked(rows, columns);
+    EXPECT_GT(rows.y - rows.x, 50) << "the word broken over two lines";
+}
+
 TEST_F(InterfaceTest, CanvasesScaleToTheTarget) {
     Board b;
     auto* c = b.canvas->getComponent<Canvas>();
@@ -197,7 +230,7 @@ struct Laid {
 };
 Laid lay(TextLayout& layout, const std::string& text, TextAnchor anchor, const UiRect& area) {
     std::vector<PlacedGlyph> glyphs;
-    layout.layout({{text, Color::white()}}, FontFaces::kLatin, 32, anchor, area, glyphs);
+    layout.layout({{text, Color::white()}}, FontFaces::kLatin, 32, 32, anchor, area, glyphs);
     Laid out;
     for (const PlacedGlyph& g : glyphs) {
         out.min = glm::min(out.min, g.min);
