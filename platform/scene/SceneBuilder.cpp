@@ -23,10 +23,11 @@ public:
     FieldWriter(const SceneDescription& d, const std::vector<GameObject*>& objects, Templates& templates, bool bind)
         : d_(d), objects_(objects), templates_(templates), bind_(bind) {}
 
-    void setPlace(std::size_t object, const std::string& component, const std::string& field) {
+    void setPlace(std::size_t object, const std::string& component, const SceneFieldDesc& field) {
         object_ = object;
         component_ = &component;
-        field_ = &field;
+        field_ = &field.field->name;
+        inherited_ = field.inherited;
     }
 
     void write(const SceneValue& v, const ValueType& type, void* p) {
@@ -63,7 +64,8 @@ public:
     }
 
 private:
-    GameObject* object(std::uint64_t id) const {
+    GameObject* object(const std::string& id) const {
+        if (id.empty() || id[0] == '@') return nullptr;
         const std::size_t i = d_.indexOf(id);
         return i < objects_.size() ? objects_[i] : nullptr;
     }
@@ -71,7 +73,7 @@ private:
     std::string place(int line) const {
         const SceneObjectDesc& o = d_.objects[object_];
         SceneIssue at;
-        at.file = d_.file;
+        at.file = inherited_ ? o.file : d_.file;
         at.line = line;
         at.object = o.name;
         at.id = o.id;
@@ -81,7 +83,7 @@ private:
 
     void writeRef(const SceneValue& v, const ValueType& type, RefBase& ref) {
         ref.reset();
-        if (v.ref == 0) return;
+        if (v.ref.empty() || v.ref[0] == '@') return;
         GameObject* g = object(v.ref);
         Object* target = g && type.fromGameObject ? type.fromGameObject(g) : nullptr;
         if (!target || (type.accepts && !type.accepts(target))) {
@@ -103,7 +105,7 @@ private:
             call.method = c.method;
             call.mode = c.mode;
             call.fixed = c.fixed;
-            if (c.mode == EventArgMode::Fixed && c.fixed.kind == ArgKind::Object && c.fixedObject != 0) {
+            if (c.mode == EventArgMode::Fixed && c.fixed.kind == ArgKind::Object && !c.fixedObject.empty()) {
                 GameObject* g = object(c.fixedObject);
                 Object* o = g;
                 if (g && !c.fixedComponent.empty()) {
@@ -133,6 +135,7 @@ private:
     std::size_t object_ = 0;
     const std::string* component_ = nullptr;
     const std::string* field_ = nullptr;
+    bool inherited_ = false;
 };
 
 }  // namespace
@@ -163,6 +166,7 @@ void SceneBuilder::createObjects(const SceneDescription& d, Scene* scene, GameOb
         g->setTag(o.tag);
         g->setLayer(o.layer);
         g->setOrigin(origin);
+        g->setSceneId(o.id);
         Transform* t = g->transform();
         t->setLocalPosition(o.position);
         t->setLocalRotation(o.rotation);
@@ -189,7 +193,7 @@ void SceneBuilder::fill(const SceneDescription& d, const Pending& built) {
             if (!c) continue;
             const SceneComponentDesc& cd = o.components[j];
             for (const SceneFieldDesc& f : cd.fields) {
-                writer.setPlace(i, cd.type->name, f.field->name);
+                writer.setPlace(i, cd.type->name, f);
                 writer.write(f.value, *f.field->type, f.field->access(c));
             }
         }

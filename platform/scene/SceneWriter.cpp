@@ -1,9 +1,11 @@
 #include "platform/scene/SceneWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneEvent.h"
@@ -11,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/scene/JsonDocument.h"
 #include "platform/scene/ProjectSettings.h"
+#include "platform/scene/SceneIds.h"
 
 namespace platform {
 namespace {
@@ -65,14 +68,14 @@ Json numbers(const V& v, int n) {
 
 class Writer {
 public:
-    Writer(const World& world, const Scene& scene, const ProjectSettings* settings)
-        : world_(world), scene_(scene), settings_(settings) {}
+    Writer(const World& world, const Scene& scene, const ProjectSettings* settings, SceneWriter::Ids ids)
+        : world_(world), scene_(scene), settings_(settings), idMode_(ids) {}
 
     std::string run() {
         std::vector<const GameObject*> order;
         for (const GameObject* g : world_.objects())
             if (g->scene() == &scene_ && !g->transform()->parent()) collect(*g, order);
-        for (std::size_t i = 0; i < order.size(); ++i) ids_[order[i]] = i + 1;
+        assignIds(order);
         Json objects = Json::array();
         for (const GameObject* g : order) objects.push_back(object(*g));
         Json root = Json::object();
@@ -87,6 +90,27 @@ private:
     static void collect(const GameObject& g, std::vector<const GameObject*>& out) {
         out.push_back(&g);
         for (const Transform* c : g.transform()->children()) collect(*c->gameObject(), out);
+    }
+
+    void assignIds(const std::vector<const GameObject*>& order) {
+        if (idMode_ == SceneWriter::Ids::Numbered) {
+            for (std::size_t i = 0; i < order.size(); ++i) ids_[order[i]] = std::to_string(i + 1);
+            return;
+        }
+        std::unordered_set<std::string> taken;
+        const auto claim = [&](const GameObject* g, const std::string& base) {
+            std::string id = base;
+            for (int n = 2; !taken.insert(id).second; ++n) id = base + "-" + std::to_string(n);
+            ids_[g] = std::move(id);
+        };
+        // Ids the objects were loaded with first, so that a new object never takes one of them.
+        for (const GameObject* g : order) {
+            std::string id = g->sceneId();
+            std::replace(id.begin(), id.end(), '/', '.');
+            if (isSceneId(id) && !taken.count(id)) claim(g, id);
+        }
+        for (const GameObject* g : order)
+            if (!ids_.count(g)) claim(g, idFromName(g->name()));
     }
 
     Json idOf(const Object* o, const std::string& where) const {
@@ -216,13 +240,14 @@ private:
     const World& world_;
     const Scene& scene_;
     const ProjectSettings* settings_;
-    std::unordered_map<const GameObject*, std::size_t> ids_;
+    SceneWriter::Ids idMode_;
+    std::unordered_map<const GameObject*, std::string> ids_;
 };
 
 }  // namespace
 
-std::string SceneWriter::write(const World& world, const Scene& scene, const ProjectSettings* settings) {
-    return Writer(world, scene, settings).run();
+std::string SceneWriter::write(const World& world, const Scene& scene, const ProjectSettings* settings, Ids ids) {
+    return Writer(world, scene, settings, ids).run();
 }
 
 }  // namespace platform

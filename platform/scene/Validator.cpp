@@ -156,6 +156,7 @@ ValidationReport Validator::validate(const std::string& root, const std::vector<
             targets.push_back({(base / "project.json").string(), "project.json"});
         addJsonFiles(base / "scenes", base, targets);
         addJsonFiles(base / "prefabs", base, targets);
+        addJsonFiles(base / "templates", base, targets);
         for (const auto& [id, c] : folderChecks()) addJsonFiles(base / c.folder, base, targets);
     }
     for (const std::string& p : paths) {
@@ -175,7 +176,7 @@ ValidationReport Validator::validate(const std::string& root, const std::vector<
                 report(r, found);
             } else if (name == "build.json") validateBuildList(t, root, r);
             else if (name == "project.json") validateSettings(t, r);
-            else validateScene(t, root, t.display.rfind("prefabs/", 0) == 0, r);
+            else validateScene(t, root, t.display.rfind("prefabs/", 0) == 0 || t.display.rfind("templates/", 0) == 0, r);
         } catch (const std::exception& e) {
             problem(r, t.display, std::string("validation failed: ") + e.what());
         }
