@@ -14,6 +14,7 @@
 #include "platform/scene/JsonDocument.h"
 #include "platform/scene/ProjectSettings.h"
 #include "platform/scene/SceneIds.h"
+#include "platform/scene/SceneManager.h"
 
 namespace platform {
 namespace {
@@ -69,7 +70,9 @@ Json numbers(const V& v, int n) {
 class Writer {
 public:
     Writer(const World& world, const Scene& scene, const ProjectSettings* settings, SceneWriter::Ids ids)
-        : world_(world), scene_(scene), settings_(settings), idMode_(ids) {}
+        : world_(world), scene_(scene), settings_(settings), idMode_(ids) {
+        if (const SceneManager* m = world.findService<SceneManager>()) exports_ = &m->exports();
+    }
 
     std::string run() {
         std::vector<const GameObject*> order;
@@ -113,6 +116,8 @@ private:
             if (!ids_.count(g)) claim(g, idFromName(g->name()));
     }
 
+    const std::string* exportOf(const GameObject* g) const { return exports_ ? exports_->nameOf(g) : nullptr; }
+
     Json idOf(const Object* o, const std::string& where) const {
         if (!o) return nullptr;
         const GameObject* g = dynamic_cast<const GameObject*>(o);
@@ -120,7 +125,9 @@ private:
             if (auto* c = dynamic_cast<const Component*>(o)) g = c->gameObject();
         auto it = ids_.find(g);
         if (it != ids_.end()) return it->second;
-        logWarning("scene writer: ", where, " refers to an object outside scene '", scene_.name, "'; it is saved as null");
+        if (const std::string* name = exportOf(g)) return "@" + *name;
+        logWarning("scene writer: ", where, " refers to an object outside scene '", scene_.name,
+                   "' that no scene exports; it is saved as null");
         return nullptr;
     }
 
@@ -135,6 +142,7 @@ private:
         }
         if (!g.activeSelf()) o["active"] = false;
         if (const GameObject* p = g.parentObject()) o["parent"] = ids_.at(p);
+        if (const std::string* name = exportOf(&g)) o["export"] = *name;
         const Transform& t = *g.transform();
         const glm::quat& q = t.localRotation();
         o["transform"] = {{"position", numbers(t.localPosition(), 3)},
@@ -241,6 +249,7 @@ private:
     const Scene& scene_;
     const ProjectSettings* settings_;
     SceneWriter::Ids idMode_;
+    const SceneExports* exports_ = nullptr;
     std::unordered_map<const GameObject*, std::string> ids_;
 };
 
