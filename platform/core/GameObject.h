@@ -47,6 +47,10 @@ public:
     // downloaded package can be unloaded together with everything made from it.
     std::uint32_t origin() const { return origin_; }
     void setOrigin(std::uint32_t origin) { origin_ = origin; }
+    // The id the object has in the scene file it was built from (empty for objects made at run
+    // time), so that saving the scene again keeps every id and reference line as it was.
+    const std::string& sceneId() const { return sceneId_; }
+    void setSceneId(std::string id) { sceneId_ = std::move(id); }
 
     Transform* transform() const { return transform_; }
     World& world() const { return *world_; }
@@ -135,6 +139,7 @@ private:
     Transform* transform_ = nullptr;
     std::string name_;
     std::string tag_ = "Untagged";
+    std::string sceneId_;
     int layer_ = 0;
     std::uint32_t origin_ = 0;
     bool activeSelf_ = true;

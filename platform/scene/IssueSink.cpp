@@ -15,14 +15,14 @@ IssueSink::~IssueSink() {
     out_.push_back(std::move(i));
 }
 
-void IssueSink::setObject(std::string name, std::uint64_t id) {
+void IssueSink::setObject(std::string name, std::string id) {
     object_ = std::move(name);
-    id_ = id;
+    id_ = std::move(id);
 }
 
 void IssueSink::clearObject() {
     object_.clear();
-    id_ = 0;
+    id_.clear();
 }
 
 void IssueSink::error(int line, std::string field, std::string message) {

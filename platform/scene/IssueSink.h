@@ -19,7 +19,7 @@ public:
     IssueSink& operator=(const IssueSink&) = delete;
 
     // Later issues name this object (until cleared).
-    void setObject(std::string name, std::uint64_t id);
+    void setObject(std::string name, std::string id);
     void clearObject();
 
     void error(int line, std::string field, std::string message);
@@ -36,7 +36,7 @@ private:
     std::string file_;
     std::vector<SceneIssue>& out_;
     std::string object_;
-    std::uint64_t id_ = 0;
+    std::string id_;
     std::size_t listed_ = 0;
     std::size_t dropped_ = 0;
     std::size_t errors_ = 0;

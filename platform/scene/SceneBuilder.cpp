@@ -6,6 +6,8 @@
 #include "platform/core/SceneEvent.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/scene/SceneExports.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Templates.h"
 
 namespace platform {
@@ -20,13 +22,18 @@ namespace {
 // Writes parsed values into the fields of one built object.
 class FieldWriter {
 public:
-    FieldWriter(const SceneDescription& d, const std::vector<GameObject*>& objects, Templates& templates, bool bind)
-        : d_(d), objects_(objects), templates_(templates), bind_(bind) {}
+    // `links` receives the references by "@Name" (none are kept without it).
+    FieldWriter(const SceneDescription& d, const std::vector<GameObject*>& objects, Templates& templates, bool bind,
+                std::vector<ExportLink>* links)
+        : d_(d), objects_(objects), templates_(templates), bind_(bind), links_(links) {}
 
-    void setPlace(std::size_t object, const std::string& component, const std::string& field) {
+    void setPlace(std::size_t object, Component* owner, const SceneFieldDesc& field) {
         object_ = object;
-        component_ = &component;
-        field_ = &field;
+        owner_ = owner;
+        info_ = field.field;
+        component_ = &owner->type().name;
+        field_ = &field.field->name;
+        inherited_ = field.inherited;
     }
 
     void write(const SceneValue& v, const ValueType& type, void* p) {
@@ -44,10 +51,18 @@ public:
             case ValueKind::Ref: writeRef(v, type, *static_cast<RefBase*>(p)); break;
             case ValueKind::List:
                 type.resize(p, v.items.size());
-                for (std::size_t i = 0; i < v.items.size(); ++i) write(v.items[i], *type.element, type.at(p, i));
+                for (std::size_t i = 0; i < v.items.size(); ++i) {
+                    steps_.push_back({nullptr, i});
+                    write(v.items[i], *type.element, type.at(p, i));
+                    steps_.pop_back();
+                }
                 break;
             case ValueKind::Record:
-                for (const SceneFieldDesc& f : v.fields) write(f.value, *f.field->type, f.field->access(p));
+                for (const SceneFieldDesc& f : v.fields) {
+                    steps_.push_back({f.field, 0});
+                    write(f.value, *f.field->type, f.field->access(p));
+                    steps_.pop_back();
+                }
                 break;
             case ValueKind::Event: writeEvent(v, *static_cast<SceneEvent*>(p)); break;
             case ValueKind::Prefab: {
@@ -63,15 +78,30 @@ public:
     }
 
 private:
-    GameObject* object(std::uint64_t id) const {
+    GameObject* object(const std::string& id) const {
+        if (id.empty() || id[0] == '@') return nullptr;
         const std::size_t i = d_.indexOf(id);
         return i < objects_.size() ? objects_[i] : nullptr;
+    }
+
+    void waitFor(const std::string& ref, ExportLink::Kind kind, std::size_t call, const std::string& component, int line) {
+        if (!links_) return;
+        ExportLink l;
+        l.owner = owner_;
+        l.field = info_;
+        l.steps = steps_;
+        l.kind = kind;
+        l.call = call;
+        l.callComponent = component;
+        l.name = ref.substr(1);
+        l.place = place(line);
+        links_->push_back(std::move(l));
     }
 
     std::string place(int line) const {
         const SceneObjectDesc& o = d_.objects[object_];
         SceneIssue at;
-        at.file = d_.file;
+        at.file = inherited_ ? o.file : d_.file;
         at.line = line;
         at.object = o.name;
         at.id = o.id;
@@ -81,7 +111,8 @@ private:
 
     void writeRef(const SceneValue& v, const ValueType& type, RefBase& ref) {
         ref.reset();
-        if (v.ref == 0) return;
+        if (v.ref.empty()) return;
+        if (v.ref[0] == '@') return waitFor(v.ref, ExportLink::Kind::Ref, 0, {}, v.line);
         GameObject* g = object(v.ref);
         Object* target = g && type.fromGameObject ? type.fromGameObject(g) : nullptr;
         if (!target || (type.accepts && !type.accepts(target))) {
@@ -97,6 +128,10 @@ private:
         event.calls.clear();
         event.calls.reserve(v.calls.size());
         for (const SceneCallDesc& c : v.calls) {
+            if (!c.target.empty() && c.target[0] == '@')
+                waitFor(c.target, ExportLink::Kind::CallTarget, event.calls.size(), {}, c.line);
+            if (!c.fixedObject.empty() && c.fixedObject[0] == '@')
+                waitFor(c.fixedObject, ExportLink::Kind::CallObject, event.calls.size(), c.fixedComponent, c.line);
             SceneEventCall call;
             call.target = object(c.target);
             call.component = c.component;
@@ -104,7 +139,7 @@ private:
             call.mode = c.mode;
             call.fixed = c.fixed;
             call.stringKey = c.stringKey;
-            if (c.mode == EventArgMode::Fixed && c.fixed.kind == ArgKind::Object && c.fixedObject != 0) {
+            if (c.mode == EventArgMode::Fixed && c.fixed.kind == ArgKind::Object && !c.fixedObject.empty()) {
                 GameObject* g = object(c.fixedObject);
                 Object* o = g;
                 if (g && !c.fixedComponent.empty()) {
@@ -131,9 +166,14 @@ private:
     const std::vector<GameObject*>& objects_;
     Templates& templates_;
     bool bind_;
+    std::vector<ExportLink>* links_;
+    std::vector<ExportLink::Step> steps_;
+    Component* owner_ = nullptr;
+    const FieldInfo* info_ = nullptr;
     std::size_t object_ = 0;
     const std::string* component_ = nullptr;
     const std::string* field_ = nullptr;
+    bool inherited_ = false;
 };
 
 }  // namespace
@@ -164,6 +204,7 @@ void SceneBuilder::createObjects(const SceneDescription& d, Scene* scene, GameOb
         g->setTag(o.tag);
         g->setLayer(o.layer);
         g->setOrigin(origin);
+        g->setSceneId(o.id);
         Transform* t = g->transform();
         t->setLocalPosition(o.position);
         t->setLocalRotation(o.rotation);
@@ -180,8 +221,8 @@ void SceneBuilder::createObjects(const SceneDescription& d, Scene* scene, GameOb
     }
 }
 
-void SceneBuilder::fill(const SceneDescription& d, const Pending& built) {
-    FieldWriter writer(d, built.objects, world_.service<Templates>(), bindEvents_);
+void SceneBuilder::fill(const SceneDescription& d, const Pending& built, std::vector<ExportLink>* links) {
+    FieldWriter writer(d, built.objects, world_.service<Templates>(), bindEvents_, links);
     for (std::size_t i = 0; i < d.objects.size(); ++i) {
         const SceneObjectDesc& o = d.objects[i];
         if (!built.objects[i]) continue;
@@ -190,7 +231,7 @@ void SceneBuilder::fill(const SceneDescription& d, const Pending& built) {
             if (!c) continue;
             const SceneComponentDesc& cd = o.components[j];
             for (const SceneFieldDesc& f : cd.fields) {
-                writer.setPlace(i, cd.type->name, f.field->name);
+                writer.setPlace(i, c, f);
                 writer.write(f.value, *f.field->type, f.field->access(c));
             }
         }
@@ -218,7 +259,7 @@ std::vector<BuiltScene> SceneBuilder::buildTemplates(const std::vector<TemplateS
     // Fields last: a template may refer to any template of the batch, itself included.
     std::vector<BuiltScene> out;
     for (Made& m : made) {
-        fill(m.source->description, m.objects);
+        fill(m.source->description, m.objects, nullptr);
         out.push_back({m.scene, &m.source->description, std::move(m.objects.objects)});
     }
     return out;
@@ -229,8 +270,26 @@ BuiltScene SceneBuilder::build(const ParsedScene& parsed, Scene* scene, std::uin
     const SceneDescription& d = parsed.scene;
     Pending p;
     createObjects(d, scene, nullptr, origin, p);
-    fill(d, p);
+    std::vector<ExportLink> links;
+    fill(d, p, activate ? &links : nullptr);
     if (activate) {
+        // Names across scenes are linked before anything of this scene wakes up.
+        SceneExports& exports = world_.service<SceneManager>().exports();
+        for (std::size_t i = 0; i < d.objects.size(); ++i) {
+            const SceneObjectDesc& o = d.objects[i];
+            if (o.exportName.empty() || !p.objects[i]) continue;
+            SceneIssue at;
+            at.file = d.file;
+            at.line = o.line;
+            at.object = o.name;
+            at.id = o.id;
+            exports.add(*scene, d.file, o.exportName, p.objects[i], at.place());
+        }
+        for (ExportLink& l : links) {
+            l.scene = scene->name;
+            exports.wait(std::move(l));
+        }
+        exports.resolve();
         // A hook may destroy or move what comes later, so later roots are held by reference.
         std::vector<Ref<GameObject>> roots;
         roots.reserve(d.roots.size());

@@ -3,6 +3,8 @@
 // inactive, gets its components and every field and reference set, and only then are the
 // roots activated in file order, so awake and onEnable see final data. Scene events are bound
 // at build time; a call that does not resolve is logged naming the file, line, object and field.
+// A scene built to run registers its exports and links its references by "@Name" (SceneExports)
+// before its roots are activated.
 
 #include <cstdint>
 #include <vector>
@@ -14,6 +16,7 @@ namespace platform {
 
 class Scene;
 class World;
+struct ExportLink;
 
 struct BuiltScene {
     Scene* scene = nullptr;
@@ -40,7 +43,7 @@ private:
     struct Pending;
     void createObjects(const SceneDescription& d, Scene* scene, GameObject* holder, std::uint32_t origin,
                        Pending& out);
-    void fill(const SceneDescription& d, const Pending& built);
+    void fill(const SceneDescription& d, const Pending& built, std::vector<ExportLink>* links);
 
     World& world_;
     bool bindEvents_ = true;

@@ -1,7 +1,9 @@
 #pragma once
 // What a scene file says, checked and converted but not yet built: the parser fills it (on any
 // thread: no component code runs), the builder turns it into objects on the main thread.
-// Refs are object ids of the same file; templates and assets are paths.
+// Refs name objects by their id in the same file (an object inside a placed template by
+// "<instance id>/<id inside the template>"), or by "@Name" an object another loaded scene exports;
+// templates and assets are paths.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,12 +22,12 @@
 namespace platform {
 
 struct SceneCallDesc {
-    std::uint64_t target = 0;
+    std::string target;
     std::string component;
     std::string method;
     EventArgMode mode = EventArgMode::None;
     Arg fixed;                     // kind and value of a fixed argument
-    std::uint64_t fixedObject = 0; // an object argument: its id (0: none)
+    std::string fixedObject;       // an object argument: its id (empty: none)
     std::string fixedComponent;    // ...or that object's component of this type
     int line = 0;
     std::string stringKey;         // a string argument's string-table entry (empty: none)
@@ -42,7 +44,7 @@ struct SceneValue {
     std::string text;          // string; template or asset path as written
     std::string key;           // template: its cache key
     glm::vec4 v{0.f};          // vec2/3/4; colour r,g,b,a; rotation x,y,z,w
-    std::uint64_t ref = 0;     // object id, 0 for none
+    std::string ref;           // object id or "@Name", empty for none
     std::vector<SceneValue> items;        // list
     std::vector<SceneFieldDesc> fields;   // record: the fields the file sets
     std::vector<SceneCallDesc> calls;     // event
@@ -51,6 +53,7 @@ struct SceneValue {
 struct SceneFieldDesc {
     const FieldInfo* field = nullptr;
     SceneValue value;
+    bool inherited = false;  // set by the placed template's file (its lines), not by an override
 };
 
 struct SceneComponentDesc {
@@ -61,16 +64,18 @@ struct SceneComponentDesc {
 };
 
 struct SceneObjectDesc {
-    std::uint64_t id = 0;
+    std::string id;
     std::string name = "GameObject";
     std::string tag = "Untagged";
     int layer = 0;
     bool active = true;
-    std::uint64_t parent = 0;
+    std::string parent;        // empty: a root of the file
     glm::vec3 position{0.f};
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 scale{1.f};
     int line = 0;
+    std::string file;          // empty: the scene's own file; else the placed template it came from
+    std::string exportName;    // the name other scenes reach it by ("export")
     std::vector<SceneComponentDesc> components;
     std::vector<std::size_t> children;  // indices into SceneDescription::objects, file order
 };
@@ -82,15 +87,24 @@ struct TemplateUse {
     std::string package;  // empty for the game's own
 };
 
+// A reference by "@Name" to an object another loaded scene exports, kept to resolve after loads.
+struct SceneImport {
+    std::string name;          // without the '@'
+    std::size_t object = 0;    // index of the object whose data holds it
+    std::string field;
+    int line = 0;
+};
+
 struct SceneDescription {
     std::string file;  // as messages name it
     std::vector<SceneObjectDesc> objects;
     std::vector<std::size_t> roots;  // file order
     std::vector<TemplateUse> templates;
-    std::unordered_map<std::uint64_t, std::size_t> byId;
+    std::vector<SceneImport> imports;
+    std::unordered_map<std::string, std::size_t> byId;
 
     // Index of the object with this id, or objects.size().
-    std::size_t indexOf(std::uint64_t id) const {
+    std::size_t indexOf(const std::string& id) const {
         auto it = byId.find(id);
         return it == byId.end() ? objects.size() : it->second;
     }

@@ -7,9 +7,9 @@ namespace platform {
 std::string SceneIssue::place() const {
     std::string out = file.empty() ? std::string("(content)") : file;
     if (line > 0) out += ":" + std::to_string(line);
-    if (id != 0 || !object.empty()) {
+    if (!id.empty() || !object.empty()) {
         out += ": object '" + object + "'";
-        if (id != 0) out += " (id " + std::to_string(id) + ")";
+        if (!id.empty()) out += " (id " + id + ")";
     }
     if (!field.empty()) out += ": field '" + field + "'";
     return out;

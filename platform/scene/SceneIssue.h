@@ -1,7 +1,7 @@
 #pragma once
 // One problem found in content data, with where it is: file, line, object and field. Every
 // consumer (the scene manager's log, `gloam validate`) prints it the same way:
-//   scenes/Level2.json:14: object 'Door' (id 7): field 'Door.speed': a string where a float belongs
+//   scenes/Level2.json:14: object 'Door' (id hall-door): field 'Door.speed': a string where a float belongs
 
 #include <cstdint>
 #include <string>
@@ -15,8 +15,8 @@ struct SceneIssue {
     Severity severity = Severity::Error;
     std::string file;
     int line = 0;          // 0 when not known
-    std::string object;    // the object's name; empty with id 0 when not about one object
-    std::uint64_t id = 0;
+    std::string object;    // the object's name; empty with an empty id when not about one object
+    std::string id;        // the object's id in its file
     std::string field;
     std::string message;
     // A scene event call that does not resolve: binding reports it again when the scene is

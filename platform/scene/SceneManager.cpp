@@ -274,6 +274,12 @@ void SceneManager::beginFrame(World&) {
         }
     }
     for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) queue_.push_front(std::move(*it));
+    // A reference by name may wait for a scene still in the queue; with none left, it is missing.
+    if (queue_.empty() && exports_.waiting()) {
+        std::string loaded;
+        for (Scene* s : loadedScenes()) loaded += (loaded.empty() ? "" : ", ") + s->name;
+        exports_.warnUnresolved(loaded);
+    }
 }
 
 void SceneManager::apply(Operation& op) {
@@ -341,6 +347,7 @@ void SceneManager::keepActiveSceneValid() {
 }
 
 void SceneManager::shutdown(World&) {
+    exports_.clear();
     for (auto& op : queue_)
         if (op->parsing.valid()) op->parsing.wait();
     queue_.clear();

@@ -22,6 +22,7 @@
 #include "platform/scene/AsyncSceneLoad.h"
 #include "platform/scene/BuildList.h"
 #include "platform/scene/ProjectSettings.h"
+#include "platform/scene/SceneExports.h"
 #include "platform/scene/SceneReader.h"
 
 namespace platform {
@@ -82,6 +83,9 @@ public:
     std::vector<Scene*> loadedScenes() const;
     Scene* loadedScene(std::string_view name) const;
     bool isLoading() const { return !queue_.empty(); }
+    // Names the loaded scenes export to each other.
+    SceneExports& exports() { return exports_; }
+    const SceneExports& exports() const { return exports_; }
 
     // With true, a frame start waits for loader threads still parsing, so a headless run with a
     // fixed frame time repeats frame for frame.
@@ -111,6 +115,7 @@ private:
     std::shared_ptr<const ProjectSettings> settings_;
     std::deque<std::unique_ptr<Operation>> queue_;
     std::unordered_map<std::string, std::uint32_t> packages_;
+    SceneExports exports_;
     bool waitForParsing_ = false;
 };
 

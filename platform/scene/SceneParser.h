@@ -1,13 +1,16 @@
 #pragma once
 // Reads the text of a scene or template file into a SceneDescription, checking everything that
 // can be checked without building: JSON syntax, keys, component types, fields and their value
-// kinds, ids, parents, references, tags, layers and template paths. Touches no World and runs
-// no component code, so it may run on a loader thread.
+// kinds, ids, parents, references, exports, tags, layers and template paths. Placed templates are
+// read (each once per parse) and copied in with their overrides, so the description holds every
+// object the scene builds. Touches no World and runs no component code, so it may run on a
+// loader thread. The format is described in the README ("Scene files").
 //
-//   {"format": 1, "objects": [{"id": 1, "name": "Player", "tag": "Player", "layer": "player",
-//     "active": true, "parent": null,
+//   {"format": 1, "objects": [{"id": "player", "name": "Player", "tag": "Player", "layer": "player",
+//     "active": true, "parent": null, "export": "Player",
 //     "transform": {"position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1]},
-//     "components": [{"type": "Door", "enabled": true, "fields": {"speed": 2.5}}]}]}
+//     "components": [{"type": "Door", "enabled": true, "fields": {"speed": 2.5, "next": "@Hall"}}]},
+//    {"id": "hud", "template": "templates/Hud.json", "overrides": {"ammo": {"active": false}}}]}
 
 #include <string>
 #include <string_view>

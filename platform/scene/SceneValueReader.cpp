@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/Math.h"
+#include "platform/scene/SceneIds.h"
 
 namespace platform {
 namespace {
@@ -105,12 +106,23 @@ bool SceneValueReader::mismatch(const Json& json, const char* expected, const Fi
     return false;
 }
 
-bool SceneValueReader::readId(const Json& json, const FieldPath& field, int line, std::uint64_t& id) {
+bool SceneValueReader::readId(const Json& json, const FieldPath& field, int line, std::string& id) {
+    // Integer ids are the older spelling of the same ids: 7 and "7" name one object.
     if (json.is_number_unsigned() && json.get<std::uint64_t>() > 0) {
-        id = json.get<std::uint64_t>();
+        id = std::to_string(json.get<std::uint64_t>());
         return true;
     }
-    return mismatch(json, "an object id (a positive integer) or null", field, line);
+    if (json.is_string()) {
+        const std::string& s = json.get_ref<const std::string&>();
+        if (isScenePath(s) || isExportRef(s)) {
+            id = s;
+            return true;
+        }
+        sink_.error(line, field.str(),
+                    "'" + s + "' is not an object id ([A-Za-z0-9_.-], '/' into a placed template, '@' for another scene's name)");
+        return false;
+    }
+    return mismatch(json, "an object id or null", field, line);
 }
 
 bool SceneValueReader::read(const Json& json, const ValueType& type, const FieldPath& field, int line,

@@ -17,7 +17,7 @@
 namespace platform {
 
 struct RefUse {
-    std::uint64_t id = 0;
+    std::string id;                   // an id, a path into a placed template, or "@Name"
     const ValueType* type = nullptr;  // the ref field's type; null for event targets and arguments
     std::string component;            // an event's object argument: the component type it names
     std::size_t object = 0;           // index of the object whose data holds the reference
@@ -50,7 +50,7 @@ private:
     bool readCall(const Json& json, const FieldPath& field, int line, SceneCallDesc& call);
     bool readArgument(const Json& json, const FieldPath& field, int line, SceneCallDesc& call);
     bool readPath(const Json& json, const ValueType& type, const FieldPath& field, int line, SceneValue& out);
-    bool readId(const Json& json, const FieldPath& field, int line, std::uint64_t& id);
+    bool readId(const Json& json, const FieldPath& field, int line, std::string& id);
     bool mismatch(const Json& json, const char* expected, const FieldPath& field, int line);
     int lineOf(const Json& json, int fallback) const;
 

@@ -1,9 +1,11 @@
 #include "platform/scene/SceneWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneEvent.h"
@@ -11,6 +13,8 @@
 #include "platform/core/World.h"
 #include "platform/scene/JsonDocument.h"
 #include "platform/scene/ProjectSettings.h"
+#include "platform/scene/SceneIds.h"
+#include "platform/scene/SceneManager.h"
 
 namespace platform {
 namespace {
@@ -65,14 +69,16 @@ Json numbers(const V& v, int n) {
 
 class Writer {
 public:
-    Writer(const World& world, const Scene& scene, const ProjectSettings* settings)
-        : world_(world), scene_(scene), settings_(settings) {}
+    Writer(const World& world, const Scene& scene, const ProjectSettings* settings, SceneWriter::Ids ids)
+        : world_(world), scene_(scene), settings_(settings), idMode_(ids) {
+        if (const SceneManager* m = world.findService<SceneManager>()) exports_ = &m->exports();
+    }
 
     std::string run() {
         std::vector<const GameObject*> order;
         for (const GameObject* g : world_.objects())
             if (g->scene() == &scene_ && !g->transform()->parent()) collect(*g, order);
-        for (std::size_t i = 0; i < order.size(); ++i) ids_[order[i]] = i + 1;
+        assignIds(order);
         Json objects = Json::array();
         for (const GameObject* g : order) objects.push_back(object(*g));
         Json root = Json::object();
@@ -89,6 +95,29 @@ private:
         for (const Transform* c : g.transform()->children()) collect(*c->gameObject(), out);
     }
 
+    void assignIds(const std::vector<const GameObject*>& order) {
+        if (idMode_ == SceneWriter::Ids::Numbered) {
+            for (std::size_t i = 0; i < order.size(); ++i) ids_[order[i]] = std::to_string(i + 1);
+            return;
+        }
+        std::unordered_set<std::string> taken;
+        const auto claim = [&](const GameObject* g, const std::string& base) {
+            std::string id = base;
+            for (int n = 2; !taken.insert(id).second; ++n) id = base + "-" + std::to_string(n);
+            ids_[g] = std::move(id);
+        };
+        // Ids the objects were loaded with first, so that a new object never takes one of them.
+        for (const GameObject* g : order) {
+            std::string id = g->sceneId();
+            std::replace(id.begin(), id.end(), '/', '.');
+            if (isSceneId(id) && !taken.count(id)) claim(g, id);
+        }
+        for (const GameObject* g : order)
+            if (!ids_.count(g)) claim(g, idFromName(g->name()));
+    }
+
+    const std::string* exportOf(const GameObject* g) const { return exports_ ? exports_->nameOf(g) : nullptr; }
+
     Json idOf(const Object* o, const std::string& where) const {
         if (!o) return nullptr;
         const GameObject* g = dynamic_cast<const GameObject*>(o);
@@ -96,7 +125,9 @@ private:
             if (auto* c = dynamic_cast<const Component*>(o)) g = c->gameObject();
         auto it = ids_.find(g);
         if (it != ids_.end()) return it->second;
-        logWarning("scene writer: ", where, " refers to an object outside scene '", scene_.name, "'; it is saved as null");
+        if (const std::string* name = exportOf(g)) return "@" + *name;
+        logWarning("scene writer: ", where, " refers to an object outside scene '", scene_.name,
+                   "' that no scene exports; it is saved as null");
         return nullptr;
     }
 
@@ -111,6 +142,7 @@ private:
         }
         if (!g.activeSelf()) o["active"] = false;
         if (const GameObject* p = g.parentObject()) o["parent"] = ids_.at(p);
+        if (const std::string* name = exportOf(&g)) o["export"] = *name;
         const Transform& t = *g.transform();
         const glm::quat& q = t.localRotation();
         o["transform"] = {{"position", numbers(t.localPosition(), 3)},
@@ -219,13 +251,15 @@ private:
     const World& world_;
     const Scene& scene_;
     const ProjectSettings* settings_;
-    std::unordered_map<const GameObject*, std::size_t> ids_;
+    SceneWriter::Ids idMode_;
+    const SceneExports* exports_ = nullptr;
+    std::unordered_map<const GameObject*, std::string> ids_;
 };
 
 }  // namespace
 
-std::string SceneWriter::write(const World& world, const Scene& scene, const ProjectSettings* settings) {
-    return Writer(world, scene, settings).run();
+std::string SceneWriter::write(const World& world, const Scene& scene, const ProjectSettings* settings, Ids ids) {
+    return Writer(world, scene, settings, ids).run();
 }
 
 }  // namespace platform

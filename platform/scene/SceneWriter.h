@@ -1,7 +1,10 @@
 #pragma once
 // Writes the objects of a loaded scene back in the scene file format, so that what the loader
-// reads, the writer writes again. References to objects outside the scene cannot be written
-// and are saved as null (logged); layer numbers with a name are written by name.
+// reads, the writer writes again. Objects keep the ids they were loaded with (a path into a
+// placed template is written with '.' for '/'), so saving again after adding an object changes
+// only the lines of that object; objects made at run time get an id from their name. References
+// to objects outside the scene are written as "@Name" when their object is exported, else as
+// null (logged); layer numbers with a name are written by name.
 
 #include <string>
 
@@ -13,7 +16,12 @@ class World;
 
 class SceneWriter {
 public:
-    static std::string write(const World& world, const Scene& scene, const ProjectSettings* settings = nullptr);
+    // Kept: the ids of the file (the form to save). Numbered: 1, 2, ... in tree order, which
+    // compares two scenes by content alone.
+    enum class Ids { Kept, Numbered };
+
+    static std::string write(const World& world, const Scene& scene, const ProjectSettings* settings = nullptr,
+                             Ids ids = Ids::Kept);
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 
 #include "platform/core/Log.h"
@@ -100,7 +101,39 @@ void validateSettings(const Target& t, ValidationReport& r) {
     report(r, issues);
 }
 
-void validateScene(const Target& t, const std::string& root, bool isTemplate, ValidationReport& r) {
+// The names scenes export and the references to them, checked once every scene is read.
+struct Names {
+    std::map<std::string, std::string> exported;  // name -> where the first export is
+    std::vector<std::pair<std::string, std::string>> used;  // name, where
+    std::set<std::string> files;  // scenes whose exports are in
+};
+
+std::string placeOf(const SceneDescription& d, std::size_t object, int line, const std::string& field) {
+    SceneIssue i;
+    i.file = d.file;
+    i.line = line;
+    i.object = d.objects[object].name;
+    i.id = d.objects[object].id;
+    i.field = field;
+    return i.place();
+}
+
+void collectNames(const SceneDescription& d, Names& names, bool withUses, ValidationReport& r) {
+    if (!names.files.insert(d.file).second) return;
+    for (std::size_t i = 0; i < d.objects.size(); ++i) {
+        const SceneObjectDesc& o = d.objects[i];
+        if (o.exportName.empty()) continue;
+        const std::string at = placeOf(d, i, o.line, "export");
+        auto [it, inserted] = names.exported.emplace(o.exportName, at);
+        if (!inserted)
+            r.lines.push_back(at + ": export '" + o.exportName + "' is already declared at " + it->second +
+                              "; names must be unique among the scenes");
+    }
+    if (withUses)
+        for (const SceneImport& u : d.imports) names.used.emplace_back(u.name, placeOf(d, u.object, u.line, u.field));
+}
+
+void validateScene(const Target& t, const std::string& root, bool isTemplate, Names& names, ValidationReport& r) {
     World world;
     SceneManager& scenes = world.service<SceneManager>();
     const SceneReader reader(scenes.settingsShared(), ContentRoots(root));
@@ -108,6 +141,7 @@ void validateScene(const Target& t, const std::string& root, bool isTemplate, Va
         isTemplate ? reader.readTemplate({t.display, t.file, {}}) : reader.readFile(t.file, t.display);
     report(r, parsed.issues);
     if (!parsed.ok()) return;
+    if (!isTemplate) collectNames(parsed.scene, names, true, r);
 
     // Whatever the build itself logs is a problem of this file too.
     LogCapture capture;
@@ -126,6 +160,29 @@ void validateScene(const Target& t, const std::string& root, bool isTemplate, Va
     std::vector<SceneIssue> found;
     for (const auto& [id, check] : checks()) check(ValidatedScene{world, built, isTemplate}, found);
     report(r, found);
+}
+
+// When only some files are validated, the exports of the other scenes are what their names
+// may refer to (and may not take again); problems of those scenes are not theirs to report.
+void collectOtherExports(const std::string& root, const std::vector<Target>& targets, Names& names) {
+    std::vector<Target> others;
+    addJsonFiles(fs::path(root) / "scenes", root, others);
+    World world;
+    const SceneReader reader(world.service<SceneManager>().settingsShared(), ContentRoots(root));
+    ValidationReport ignored;
+    for (const Target& t : others) {
+        if (std::any_of(targets.begin(), targets.end(), [&](const Target& v) { return v.display == t.display; })) continue;
+        const ParsedScene parsed = reader.readFile(t.file, t.display);
+        if (parsed.ok()) collectNames(parsed.scene, names, false, ignored);
+    }
+}
+
+// Every "@Name" must be exported by some scene of the content folder.
+void checkNames(const Names& names, ValidationReport& r) {
+    for (const auto& [name, at] : names.used)
+        if (!names.exported.count(name))
+            r.lines.push_back(at + ": '@" + name + "' is exported by no scene of the content folder (\"export\": \"" +
+                              name + "\")");
 }
 
 }  // namespace
@@ -168,6 +225,7 @@ ValidationReport Validator::validate(const std::string& root, const std::vector<
             targets.push_back({(base / "project.json").string(), "project.json"});
         addJsonFiles(base / "scenes", base, targets);
         addJsonFiles(base / "prefabs", base, targets);
+        addJsonFiles(base / "templates", base, targets);
         for (const auto& [id, c] : folderChecks()) addJsonFiles(base / c.folder, base, targets);
     }
     for (const std::string& p : paths) {
@@ -177,6 +235,8 @@ ValidationReport Validator::validate(const std::string& root, const std::vector<
         else if (fs::is_regular_file(file, ec)) targets.push_back({file.string(), displayName(file, root)});
         else problem(r, p, "no such file or folder");
     }
+    Names names;
+    if (!paths.empty()) collectOtherExports(root, targets, names);
     for (const Target& t : targets) {
         ++r.files;
         const std::string name = fs::path(t.file).filename().string();
@@ -187,13 +247,15 @@ ValidationReport Validator::validate(const std::string& root, const std::vector<
                 report(r, found);
             } else if (name == "build.json") validateBuildList(t, root, r);
             else if (name == "project.json") validateSettings(t, r);
-            else validateScene(t, root, t.display.rfind("prefabs/", 0) == 0, r);
+            else validateScene(t, root, t.display.rfind("prefabs/", 0) == 0 || t.display.rfind("templates/", 0) == 0,
+                               names, r);
         } catch (const std::exception& e) {
             problem(r, t.display, std::string("validation failed: ") + e.what());
         }
     }
     if (paths.empty())
         for (const auto& [id, check] : contentChecks()) check(r.lines);
+    checkNames(names, r);
     setContentRoot(previousRoot);
     return r;
 }

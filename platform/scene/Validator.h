@@ -46,7 +46,8 @@ public:
     static void removeCheck(int id);
 
     // `paths`: files or folders (as given, or inside `root`); empty means build.json,
-    // project.json and every .json under scenes/, prefabs/ and the folders of the folder checks.
+    // project.json and every .json under scenes/, templates/ (and prefabs/) and the folders of
+    // the folder checks.
     static ValidationReport validate(const std::string& root, const std::vector<std::string>& paths);
 };
 

@@ -46,6 +46,19 @@ TEST(ValidatorTest, ListsEveryProblemOfABadFile) {
         << joined(r);
 }
 
+// Names across scenes are checked against the exports of every scene of the folder.
+TEST(ValidatorTest, ANameNoSceneExportsAndATakenNameAreProblems) {
+    const ValidationReport r = validateContent(fixtures(), {"bad/Stray.json"});
+    EXPECT_EQ(r.lines, (std::vector<std::string>{
+                           "bad/Stray.json:3: object 'Stray' (id stray): field 'export': export 'Controller' is already "
+                           "declared at scenes/House.json:3: object 'Controller' (id controller): field 'export'; names "
+                           "must be unique among the scenes",
+                           "bad/Stray.json:4: object 'Stray' (id stray): field 'Probe.target': '@Nobody' is exported by "
+                           "no scene of the content folder (\"export\": \"Nobody\")",
+                       }))
+        << joined(r);
+}
+
 TEST(ValidatorTest, BuildListAndSettingsProblemsAndMissingFiles) {
     const ValidationReport r = validateContent(fixtures(), {"bad/build.json", "bad/project.json", "bad/Nothing.json"});
     const std::string text = joined(r);

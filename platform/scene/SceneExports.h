@@ -1,0 +1,73 @@
+#pragma once
+// Names by which one loaded scene reaches objects of another: an object declares
+// "export": "Controller", and a reference "@Controller" in any other loaded scene (a ref field,
+// a list entry, a record's ref, an event call's target or object argument) points at it. A
+// reference waits until a scene exporting its name is loaded, in either order; one still
+// waiting when no load is left in the queue is logged once, naming its scene, file, object and
+// field and the loaded scenes, and stays null.
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class Scene;
+struct ValueType;
+struct FieldInfo;
+
+// Where a waiting reference sits: a field of a component, through list entries and record
+// members, ending at a ref, or at an event call's target or object argument.
+struct ExportLink {
+    struct Step {
+        const FieldInfo* member = nullptr;  // a record's member, or
+        std::size_t index = 0;              // an entry of a list
+    };
+    enum class Kind { Ref, CallTarget, CallObject };
+
+    Ref<Component> owner;
+    const FieldInfo* field = nullptr;
+    std::vector<Step> steps;
+    Kind kind = Kind::Ref;
+    std::size_t call = 0;        // the call of the event, for the call kinds
+    std::string callComponent;   // an object argument: the component of that type
+    std::string name;            // without the '@'
+    std::string scene;
+    std::string place;           // "file:line: object 'x' (id y): field 'z'"
+    bool warned = false;
+};
+
+class SceneExports {
+public:
+    // The exports of a scene just built; a name another loaded scene already exports keeps its
+    // first object (logged, naming both scenes).
+    void add(Scene& scene, const std::string& file, const std::string& name, GameObject* object, const std::string& place);
+    void wait(ExportLink link) { links_.push_back(std::move(link)); }
+    // Points every waiting reference whose name is exported now at its object.
+    void resolve();
+    // Logs each reference still waiting, once; `loaded` names the scenes it could have come from.
+    void warnUnresolved(const std::string& loaded);
+
+    GameObject* find(const std::string& name) const;
+    // The name `object` is exported by, or null.
+    const std::string* nameOf(const GameObject* object) const;
+    bool waiting() const { return !links_.empty(); }
+    void clear();
+
+private:
+    struct Export {
+        Ref<GameObject> object;
+        std::string scene;
+        std::string place;
+    };
+    void link(ExportLink& l, GameObject* target) const;
+
+    std::unordered_map<std::string, Export> exports_;
+    std::vector<ExportLink> links_;
+};
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+// Placed templates: a scene object that places a template file builds the template's objects
+// with the instance's settings and overrides on top, exactly as a copy made at run time would
+// be after setting the same fields; mistakes in overrides name the scene file and line.
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/scene/SceneBuilder.h"
+#include "platform/scene/SceneReader.h"
+#include "platform/scene/SceneWriter.h"
+#include "platform/scene/Templates.h"
+#include "tests/platform/scene/SceneTestSupport.h"
+
+namespace {
+
+using namespace platform;
+using namespace scene_test;
+
+class PlacedTemplateTest : public SceneFixture {
+protected:
+    ParsedScene read(const std::string& objects) const {
+        const std::string text = "{ \"format\": 1,\n  \"objects\": [\n" + objects + " ] }";
+        return SceneReader(scenes.settingsShared(), ContentRoots(fixtures())).readText(text, "placed.json");
+    }
+    Scene* build(const ParsedScene& p, const std::string& name) {
+        Scene* s = world.createScene(name);
+        SceneBuilder(world).build(p, s, 0, true);
+        return s;
+    }
+    static std::string all(const ParsedScene& p) {
+        std::string out;
+        for (const SceneIssue& i : p.issues) out += i.text() + "\n";
+        return out;
+    }
+    static GameObject* child(GameObject* g, const std::string& name) {
+        for (Transform* t : g->transform()->children())
+            if (t->gameObject()->name() == name) return t->gameObject();
+        return nullptr;
+    }
+};
+
+const char* const kPlaced = R"(
+    { "id": "hall", "name": "Hall" },
+    { "id": "hall-lamp", "template": "templates/Lantern.json", "parent": "hall", "name": "Hall Lamp",
+      "tag": "Enemy", "layer": "enemies", "transform": { "position": [3, 0, 1], "rotation": [0, 90, 0] },
+      "overrides": {
+        "": { "fields": { "Probe": { "count": 5, "buddy": "hall-lamp", "target": "hall-lamp/glow" } } },
+        "glow": { "active": true, "name": "Bright Glow", "transform": { "scale": [2, 2, 2] } },
+        "flame": { "components": [ { "type": "Probe", "fields": { "label": "extra", "target": "hall" } } ] } },
+      "add": [ { "id": "spark", "parent": "flame", "name": "Spark",
+                 "components": [ { "type": "Probe", "fields": { "label": "spark", "target": "hall-lamp/glow" } } ] } ] },
+    { "id": "switch", "name": "Switch", "parent": "hall",
+      "components": [ { "type": "Probe", "fields": { "label": "switch", "target": "hall-lamp/spark",
+        "onDeath": [ { "target": "hall-lamp/flame", "component": "Marker", "method": "Hit" } ] } } ] })";
+
+TEST_F(PlacedTemplateTest, BuildsWhatACopyWithTheSameFieldsSetIs) {
+    const ParsedScene placed = read(kPlaced);
+    ASSERT_TRUE(placed.ok()) << all(placed);
+    Scene* fromFile = build(placed, "from file");
+
+    // The same by hand: a copy of the template made at run time, then the same settings.
+    GameObject* lantern = Templates::load(world, "templates/Lantern.json");
+    ASSERT_NE(lantern, nullptr);
+    Scene* byHand = world.createScene("by hand");
+    GameObject* hall = world.createObject("Hall");
+    world.moveToScene(hall, byHand);
+    GameObject* lamp = world.instantiate(*lantern, hall->transform());
+    lamp->setName("Hall Lamp");
+    lamp->setTag("Enemy");
+    lamp->setLayer(9);
+    lamp->transform()->setLocalPosition({3, 0, 1});
+    lamp->transform()->setLocalRotation(glm::quat(glm::radians(glm::vec3(0, 90, 0))));
+    GameObject* flame = child(lamp, "Flame");
+    GameObject* glow = child(flame, "Glow");
+    auto* probe = lamp->getComponent<Probe>();
+    probe->count = 5;
+    probe->target.reset(glow);
+    glow->setActive(true);
+    glow->setName("Bright Glow");
+    glow->transform()->setLocalScale({2, 2, 2});
+    auto* extra = flame->addComponent<Probe>();
+    extra->label = "extra";
+    extra->target.reset(hall);
+    GameObject* spark = world.createObject("Spark", flame->transform());
+    auto* sparkProbe = spark->addComponent<Probe>();
+    sparkProbe->label = "spark";
+    sparkProbe->target.reset(glow);
+    GameObject* sw = world.createObject("Switch", hall->transform());
+    auto* swProbe = sw->addComponent<Probe>();
+    swProbe->label = "switch";
+    swProbe->target.reset(spark);
+    swProbe->onDeath.calls.push_back({});
+    swProbe->onDeath.calls.back().target.reset(flame);
+    swProbe->onDeath.calls.back().component = "Marker";
+    swProbe->onDeath.calls.back().method = "Hit";
+
+    const std::string expected = SceneWriter::write(world, *byHand, &scenes.settings(), SceneWriter::Ids::Numbered);
+    EXPECT_EQ(SceneWriter::write(world, *fromFile, &scenes.settings(), SceneWriter::Ids::Numbered), expected);
+}
+
+TEST_F(PlacedTemplateTest, InstancesAreIndependentAndNestedTemplatesPlaceTheirOwn) {
+    const ParsedScene p = read(R"(
+    { "id": "front", "template": "templates/Porch.json" },
+    { "id": "back", "template": "templates/Porch.json", "transform": { "position": [0, 0, -10] },
+      "overrides": { "left/glow": { "active": true }, "right": { "name": "Right Lamp" } } })");
+    ASSERT_TRUE(p.ok()) << all(p);
+    EXPECT_EQ(p.scene.indexOf("back/right/flame") < p.scene.objects.size(), true) << "a path through both templates";
+    build(p, "porches");
+    std::vector<GameObject*> porches;
+    for (GameObject* g : world.objects())
+        if (g->name() == "Porch" && !g->scene()->hidden) porches.push_back(g);
+    ASSERT_EQ(porches.size(), 2u);
+    for (GameObject* porch : porches) {
+        SCOPED_TRACE(porch->sceneId());
+        const bool back = porch->sceneId() == "back";
+        GameObject* left = porch->transform()->child(0)->gameObject();
+        GameObject* right = porch->transform()->child(1)->gameObject();
+        EXPECT_EQ(right->name(), back ? "Right Lamp" : "Lantern");
+        EXPECT_EQ(right->sceneId(), porch->sceneId() + "/right");
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        ASSERT_NE(left, right);
+        GameObject* rightFlame = child(right, "Flame");
+        EXPECT_EQ(porch->getComponent<Probe>()->target.get(), rightFlame) << "a template's ref into the template it places";
+        EXPECT_EQ(right->getComponent<Probe>()->target.get(), rightFlame) << "refs stay inside their own copy";
+        EXPECT_EQ(left->getComponent<Probe>()->points.at(1).get(), child(left, "Flame"));
+        EXPECT_EQ(child(child(left, "Flame"), "Glow")->activeSelf(), back) << "an override reaches a nested instance";
+        EXPECT_TRUE(child(rightFlame, "Glow")->activeSelf()) << "the inner placement's own override";
+        EXPECT_NEAR(rightFlame->transform()->position().z, back ? -10.f : 0.f, 1e-5f);
+        EXPECT_NEAR(rightFlame->transform()->position().y, 2.5f, 1e-5f);
+    }
+}
+
+TEST_F(PlacedTemplateTest, MistakesInAPlacementNameTheFileAndLine) {
+    struct Case {
+        const char* what;
+        std::string objects;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"missing template", R"(    { "id": "x", "template": "templates/Nothing.json" })",
+         "placed.json:3: object 'GameObject' (id x): field 'template': template 'templates/Nothing.json' does not exist"},
+        {"unknown id inside",
+         R"(    { "id": "x", "template": "templates/Lantern.json",
+      "overrides": { "wick": { "active": false } } })",
+         "placed.json:4: object 'Lantern' (id x): field 'overrides.wick': template templates/Lantern.json has no object "
+         "with id 'wick'"},
+        {"component the object lacks",
+         R"(    { "id": "x", "template": "templates/Lantern.json",
+      "overrides": { "glow": { "fields": { "Probe": { "count": 2 } } } } })",
+         "placed.json:4: object 'Glow' (id x/glow): field 'overrides.glow.fields.Probe': object 'Glow' of template "
+         "templates/Lantern.json has no Probe"},
+        {"unknown component type",
+         R"(    { "id": "x", "template": "templates/Lantern.json",
+      "overrides": { "": { "fields": { "Prob": { "count": 2 } } } } })",
+         "field 'overrides.\"\".fields.Prob': unknown component type 'Prob'"},
+        {"unknown field",
+         R"(    { "id": "x", "template": "templates/Lantern.json",
+      "overrides": { "": { "fields": { "Probe": { "cnt": 2 } } } } })",
+         "placed.json:4: object 'Lantern' (id x): field 'Probe.cnt': unknown field of Probe"},
+        {"wrong value kind",
+         R"(    { "id": "x", "template": "templates/Lantern.json",
+      "overrides": { "": { "fields": { "Probe": { "count": "two" } } } } })",
+         "field 'Probe.count': a string where an int belongs"},
+        {"an added object's id taken by the template",
+         R"(    { "id": "x", "template": "templates/Lantern.json", "add": [ { "id": "glow" } ] })",
+         "placed.json:3: object 'GameObject' (id x/glow): field 'id': duplicate id x/glow (also object 'Glow' on line 11 of "
+         "templates/Lantern.json)"},
+        {"ref to an unknown object inside", R"(    { "id": "x", "template": "templates/Lantern.json" },
+    { "id": "y", "components": [ { "type": "Probe", "fields": { "target": "x/wick" } } ] })",
+         "placed.json:4: object 'GameObject' (id y): field 'Probe.target': refers to id x/wick"},
+        {"templates placing each other", R"(    { "id": "x", "template": "bad/LoopA.json" })",
+         "templates place each other in a cycle: bad/LoopA.json -> bad/LoopB.json -> bad/LoopA.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ParsedScene p = read(c.objects);
+        EXPECT_FALSE(p.ok());
+        EXPECT_NE(all(p).find(c.expected), std::string::npos) << all(p);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// Names across scenes: a reference "@Name" reaches the object another loaded scene exports by
+// that name, whichever of the two scenes is loaded first, before the new scene wakes up; a name
+// nothing exports once the loads are done is logged naming both scenes and stays empty.
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "tests/platform/scene/SceneTestSupport.h"
+
+namespace {
+
+using namespace platform;
+using namespace scene_test;
+
+class SceneExportTest : public SceneFixture {
+protected:
+    void load(const std::string& file, LoadMode mode) {
+        ASSERT_TRUE(scenes.loadSceneFileNow(fixtures() + "/" + file, file, mode));
+    }
+};
+
+TEST_F(SceneExportTest, ReferencesResolveWhenTheOtherSceneArrivesInEitherOrder) {
+    LogCapture log;
+    load("scenes/House.json", LoadMode::Single);
+    // The content is asked for while the first scene is still waiting in the queue, as a level does.
+    load("scenes/HouseContent.json", LoadMode::Additive);
+    world.tick(0.02f);
+    GameObject* door = findAny(world, "Front Door");
+    auto* controller = findAny(world, "Controller")->getComponent<Probe>();
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(controller->target.get(), door) << "a reference waiting for a scene loaded after it";
+    ASSERT_EQ(controller->points.size(), 2u);
+    EXPECT_EQ(controller->points[1].get(), door) << "a list entry";
+    EXPECT_EQ(controller->blow.victim.get(), door) << "a record's reference";
+    auto* doorProbe = door->getComponents<Probe>().front();
+    EXPECT_EQ(doorProbe->buddy.get(), controller) << "a component reference to an already loaded scene";
+    EXPECT_EQ(doorProbe->sawAtAwake, "door target=null buddy=controller") << "linked before the new scene wakes";
+    journal().clear();
+    doorProbe->onDeath.raise();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"controller:Count 4", "door:Take Probe on Controller"}))
+        << "event targets and object arguments by name";
+    for (const LogLine& l : log.lines()) EXPECT_LT(l.level, LogLevel::Warning) << l.text;
+}
+
+TEST_F(SceneExportTest, ANameNoLoadedSceneExportsIsLoggedNamingBothScenes) {
+    LogCapture log;
+    load("scenes/House.json", LoadMode::Single);
+    load("bad/Stray.json", LoadMode::Additive);
+    world.tick(0.02f);
+    EXPECT_EQ(findAny(world, "Stray")->getComponent<Probe>()->target.get(), nullptr);
+    EXPECT_TRUE(log.contains("bad/Stray.json:4: object 'Stray' (id stray): field 'Probe.target': scene 'Stray' refers to "
+                             "'@Nobody', which no loaded scene (House, Stray) exports; the reference stays empty",
+                             LogLevel::Warning));
+    EXPECT_TRUE(log.contains("export 'Controller' of scene 'Stray' (bad/Stray.json) is already exported by scene 'House'",
+                             LogLevel::Warning));
+    EXPECT_TRUE(log.contains("scene 'House' refers to '@FrontDoor', which no loaded scene (House, Stray) exports"));
+
+    // Said once; a scene that exports the name later still completes the reference.
+    log.clear();
+    load("scenes/HouseContent.json", LoadMode::Additive);
+    world.tick(0.02f);
+    world.tick(0.02f);
+    EXPECT_EQ(findAny(world, "Controller")->getComponent<Probe>()->target.get(), findAny(world, "Front Door"));
+    EXPECT_EQ(findAny(world, "Front Door")->getComponents<Probe>().front()->buddy->gameObject()->name(), "Controller");
+    EXPECT_FALSE(log.contains("@Nobody"));
+}
+
+}  // namespace
