@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace platform {
 
@@ -18,6 +19,9 @@ public:
     bool hidden = false;
     // Content package the scene came from; empty for the game's own content.
     std::string package;
+    // The templates its file places: instance id -> template path as written, so that saving
+    // the scene writes the placements again.
+    std::unordered_map<std::string, std::string> placements;
 };
 
 }  // namespace platform

@@ -273,6 +273,8 @@ BuiltScene SceneBuilder::build(const ParsedScene& parsed, Scene* scene, std::uin
     std::vector<ExportLink> links;
     fill(d, p, activate ? &links : nullptr);
     if (activate) {
+        for (const SceneObjectDesc& o : d.objects)
+            if (!o.placed.empty()) scene->placements[o.id] = o.placed;
         // Names across scenes are linked before anything of this scene wakes up.
         SceneExports& exports = world_.service<SceneManager>().exports();
         for (std::size_t i = 0; i < d.objects.size(); ++i) {

@@ -76,6 +76,7 @@ struct SceneObjectDesc {
     int line = 0;
     std::string file;          // empty: the scene's own file; else the placed template it came from
     std::string exportName;    // the name other scenes reach it by ("export")
+    std::string placed;        // the root of a placed template: the template's path as written
     std::vector<SceneComponentDesc> components;
     std::vector<std::size_t> children;  // indices into SceneDescription::objects, file order
 };

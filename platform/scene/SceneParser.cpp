@@ -326,6 +326,7 @@ private:
         const Json& path = j["template"];
         std::shared_ptr<const SceneDescription> t = placedTemplate(path, lineOf(path, line));
         if (!t) return;
+        placed_ = path.get<std::string>();
         if (!out_.objects[index].name.empty() && !j.contains("name")) out_.objects[index].name.clear();
         copyTemplate(*t, index, instance);
         std::unordered_map<std::string, std::size_t> inside;  // template id -> index here
@@ -442,6 +443,7 @@ private:
                 o.id = id;
                 o.parent = parent;
                 o.line = line;
+                o.placed = placed_;
                 if (!name.empty()) o.name = name;
                 continue;
             }
@@ -686,6 +688,7 @@ private:
     SceneValueReader reader_;
     SceneDescription& out_;
     std::vector<std::size_t> copied_;  // the last placement: template index -> index here
+    std::string placed_;               // the last placement: its template's path
 };
 
 std::shared_ptr<const SceneDescription> parseFile(std::string_view text, const std::string& file, bool asTemplate,

@@ -15,6 +15,7 @@
 #include "platform/scene/ProjectSettings.h"
 #include "platform/scene/SceneIds.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Templates.h"
 
 namespace platform {
 namespace {
@@ -78,9 +79,16 @@ public:
         std::vector<const GameObject*> order;
         for (const GameObject* g : world_.objects())
             if (g->scene() == &scene_ && !g->transform()->parent()) collect(*g, order);
+        if (idMode_ == SceneWriter::Ids::Kept)
+            for (const GameObject* g : order)
+                if (!covered_.count(g)) findPlacement(*g);
         assignIds(order);
         Json objects = Json::array();
-        for (const GameObject* g : order) objects.push_back(object(*g));
+        for (const GameObject* g : order) {
+            auto p = placements_.find(g);
+            if (p != placements_.end()) objects.push_back(placement(*g, p->second));
+            else if (!covered_.count(g)) objects.push_back(object(*g));
+        }
         Json root = Json::object();
         root["format"] = 1;
         root["objects"] = std::move(objects);
@@ -107,10 +115,11 @@ private:
             ids_[g] = std::move(id);
         };
         // Ids the objects were loaded with first, so that a new object never takes one of them.
+        // Objects of a placement keep their paths while the placement is written as one.
         for (const GameObject* g : order) {
             std::string id = g->sceneId();
-            std::replace(id.begin(), id.end(), '/', '.');
-            if (isSceneId(id) && !taken.count(id)) claim(g, id);
+            if (!covered_.count(g)) std::replace(id.begin(), id.end(), '/', '.');
+            if (isScenePath(id) && !taken.count(id)) claim(g, id);
         }
         for (const GameObject* g : order)
             if (!ids_.count(g)) claim(g, idFromName(g->name()));
@@ -118,11 +127,101 @@ private:
 
     const std::string* exportOf(const GameObject* g) const { return exports_ ? exports_->nameOf(g) : nullptr; }
 
+    struct Placed {
+        const GameObject* root = nullptr;          // the template's root
+        std::vector<const GameObject*> templated;  // the template's objects, tree order
+        std::vector<const GameObject*> copies;     // their copies, in the same order
+    };
+
+    // Whether `g` is the root of a placement that still fits its template: every object of the
+    // template has its copy under the same parent, with the template's components first, none
+    // switched on or off and no type twice (overrides reach the first component of a type).
+    // Such a copy is written as its placement; any other is written out object by object.
+    void findPlacement(const GameObject& g) {
+        auto placed = scene_.placements.find(g.sceneId());
+        if (placed == scene_.placements.end() || !isSceneId(g.sceneId())) return;
+        Placed p;
+        p.root = Templates::load(const_cast<World&>(world_), placed->second);
+        if (!p.root) return;
+        std::vector<const GameObject*> inCopy;
+        collect(*p.root, p.templated);
+        collect(g, inCopy);
+        std::unordered_map<std::string, const GameObject*> copyById;
+        for (const GameObject* c : inCopy) copyById[c->sceneId()] = c;
+        std::unordered_map<const GameObject*, const GameObject*> copyOf;
+        for (const GameObject* t : p.templated) {
+            auto c = copyById.find(t == p.root ? g.sceneId() : g.sceneId() + "/" + t->sceneId());
+            if (c == copyById.end()) return;
+            if (t != p.root && copyOf[t->parentObject()] != c->second->parentObject()) return;
+            const auto& was = t->components();
+            const auto& now = c->second->components();
+            if (now.size() < was.size()) return;
+            for (std::size_t k = 0; k < was.size(); ++k) {
+                if (&was[k]->type() != &now[k]->type() || was[k]->enabled() != now[k]->enabled()) return;
+                for (std::size_t e = 0; e < k; ++e)
+                    if (&was[e]->type() == &was[k]->type()) return;
+            }
+            copyOf[t] = c->second;
+            p.copies.push_back(c->second);
+        }
+        covered_.insert(p.copies.begin(), p.copies.end());
+        placements_[&g] = std::move(p);
+    }
+
+    // A placement that fits: what differs from the template becomes the placement's keys and
+    // its overrides; objects added under it are written on their own, with a parent inside it.
+    Json placement(const GameObject& g, const Placed& p) {
+        const std::string& instance = g.sceneId();
+        templateIds_.clear();
+        for (std::size_t i = 0; i < p.templated.size(); ++i) templateIds_[p.templated[i]] = ids_.at(p.copies[i]);
+        Json out = Json::object();
+        out["id"] = instance;
+        out["template"] = scene_.placements.at(instance);
+        if (const GameObject* parent = g.parentObject()) out["parent"] = ids_.at(parent);
+        Json overrides = Json::object();
+        for (std::size_t i = 0; i < p.templated.size(); ++i) {
+            const GameObject* t = p.templated[i];
+            inTemplateMode_ = true;
+            Json was = object(*t);
+            inTemplateMode_ = false;
+            Json now = object(*p.copies[i]);
+            Json o = Json::object();
+            for (const char* key : {"name", "tag", "layer", "active", "transform", "export"}) {
+                const std::string k = key;
+                const Json none = k == "tag" ? Json("Untagged") : k == "layer" ? Json(0) : k == "active" ? Json(true) : Json();
+                const Json a = was.contains(k) ? was[k] : none;
+                const Json b = now.contains(k) ? now[k] : none;
+                if (a != b) (t == p.root ? out : o)[k] = b;
+            }
+            const Json none = Json::array();
+            const Json& wasC = was.contains("components") ? was["components"] : none;
+            const Json& nowC = now.contains("components") ? now["components"] : none;
+            Json fields = Json::object(), added = Json::array();
+            for (std::size_t k = 0; k < nowC.size(); ++k) {
+                if (k >= wasC.size()) {
+                    added.push_back(nowC[k]);
+                    continue;
+                }
+                for (auto f = nowC[k]["fields"].begin(); f != nowC[k]["fields"].end(); ++f)
+                    if (wasC[k]["fields"][f.key()] != f.value()) fields[nowC[k]["type"].get<std::string>()][f.key()] = f.value();
+            }
+            if (!fields.empty()) o["fields"] = std::move(fields);
+            if (!added.empty()) o["components"] = std::move(added);
+            if (!o.empty()) overrides[t == p.root ? "" : t->sceneId()] = std::move(o);
+        }
+        if (!overrides.empty()) out["overrides"] = std::move(overrides);
+        return out;
+    }
+
     Json idOf(const Object* o, const std::string& where) const {
         if (!o) return nullptr;
         const GameObject* g = dynamic_cast<const GameObject*>(o);
         if (!g)
             if (auto* c = dynamic_cast<const Component*>(o)) g = c->gameObject();
+        if (inTemplateMode_) {
+            auto t = templateIds_.find(g);
+            return t == templateIds_.end() ? Json(nullptr) : Json(t->second);
+        }
         auto it = ids_.find(g);
         if (it != ids_.end()) return it->second;
         if (const std::string* name = exportOf(g)) return "@" + *name;
@@ -132,8 +231,9 @@ private:
     }
 
     Json object(const GameObject& g) {
+        const auto& ids = inTemplateMode_ ? templateIds_ : ids_;
         Json o = Json::object();
-        o["id"] = ids_.at(&g);
+        o["id"] = ids.at(&g);
         o["name"] = g.name();
         if (g.tag() != "Untagged") o["tag"] = g.tag();
         if (g.layer() != 0) {
@@ -141,7 +241,7 @@ private:
             o["layer"] = name.empty() ? Json(g.layer()) : Json(name);
         }
         if (!g.activeSelf()) o["active"] = false;
-        if (const GameObject* p = g.parentObject()) o["parent"] = ids_.at(p);
+        if (const GameObject* p = g.parentObject(); p && ids.count(p)) o["parent"] = ids.at(p);
         if (const std::string* name = exportOf(&g)) o["export"] = *name;
         const Transform& t = *g.transform();
         const glm::quat& q = t.localRotation();
@@ -254,6 +354,10 @@ private:
     SceneWriter::Ids idMode_;
     const SceneExports* exports_ = nullptr;
     std::unordered_map<const GameObject*, std::string> ids_;
+    std::unordered_map<const GameObject*, std::string> templateIds_;  // the template being compared
+    bool inTemplateMode_ = false;
+    std::unordered_map<const GameObject*, Placed> placements_;  // by the copy's root
+    std::unordered_set<const GameObject*> covered_;            // objects written by a placement
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/scene/JsonDocument.h"
 #include "platform/core/Transform.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneReader.h"
@@ -97,6 +98,37 @@ TEST_F(PlacedTemplateTest, BuildsWhatACopyWithTheSameFieldsSetIs) {
 
     const std::string expected = SceneWriter::write(world, *byHand, &scenes.settings(), SceneWriter::Ids::Numbered);
     EXPECT_EQ(SceneWriter::write(world, *fromFile, &scenes.settings(), SceneWriter::Ids::Numbered), expected);
+}
+
+TEST_F(PlacedTemplateTest, ASavedSceneWritesThePlacementAndWhatDiffersFromTheTemplate) {
+    const ParsedScene placed = read(kPlaced);
+    ASSERT_TRUE(placed.ok()) << all(placed);
+    Scene* s = build(placed, "placed");
+    findAny(world, "Hall Lamp")->getComponent<Probe>()->speed = 4;  // a change made while running
+    const std::string saved = SceneWriter::write(world, *s, &scenes.settings());
+    const Json j = Json::parse(saved);
+    const Json& lamp = j["objects"][1];
+    EXPECT_EQ(lamp["template"], "templates/Lantern.json") << saved;
+    EXPECT_EQ(lamp["name"], "Hall Lamp");
+    EXPECT_EQ(lamp["parent"], "hall");
+    EXPECT_EQ(lamp["overrides"][""]["fields"]["Probe"],
+              Json::parse(R"({"count": 5, "speed": 4, "target": "hall-lamp/glow"})")) << "only what differs";
+    EXPECT_EQ(lamp["overrides"]["glow"]["active"], true);
+    EXPECT_EQ(lamp["overrides"]["flame"]["components"].size(), 1u);
+    EXPECT_FALSE(lamp["overrides"].contains("lantern"));
+    EXPECT_EQ(saved.find("\"id\": \"hall-lamp/flame\""), std::string::npos) << "the template's objects are not repeated";
+    EXPECT_NE(saved.find("\"parent\": \"hall-lamp/flame\""), std::string::npos) << "an added object names its parent";
+
+    // Read back, it builds the same objects and saves to the same text.
+    World again;
+    again.service<SceneManager>().setContentRoot(fixtures());
+    const ParsedScene reread = SceneReader(scenes.settingsShared(), ContentRoots(fixtures())).readText(saved, "saved.json");
+    ASSERT_TRUE(reread.ok()) << all(reread);
+    Scene* copy = again.createScene("saved");
+    SceneBuilder(again).build(reread, copy, 0, true);
+    EXPECT_EQ(SceneWriter::write(again, *copy, &scenes.settings()), saved);
+    EXPECT_EQ(SceneWriter::write(again, *copy, &scenes.settings(), SceneWriter::Ids::Numbered),
+              SceneWriter::write(world, *s, &scenes.settings(), SceneWriter::Ids::Numbered));
 }
 
 TEST_F(PlacedTemplateTest, InstancesAreIndependentAndNestedTemplatesPlaceTheirOwn) {
