@@ -118,16 +118,14 @@ std::string placeOf(const SceneDescription& d, std::size_t object, int line, con
     return i.place();
 }
 
-void collectNames(const SceneDescription& d, Names& names, bool withUses, ValidationReport& r) {
+// Several files may export one name: each level scene has its own "Player", and only one level
+// is loaded at a time (the loader warns when two loaded scenes export the same name; the parser
+// refuses a name exported twice by one file).
+void collectNames(const SceneDescription& d, Names& names, bool withUses) {
     if (!names.files.insert(d.file).second) return;
     for (std::size_t i = 0; i < d.objects.size(); ++i) {
         const SceneObjectDesc& o = d.objects[i];
-        if (o.exportName.empty()) continue;
-        const std::string at = placeOf(d, i, o.line, "export");
-        auto [it, inserted] = names.exported.emplace(o.exportName, at);
-        if (!inserted)
-            r.lines.push_back(at + ": export '" + o.exportName + "' is already declared at " + it->second +
-                              "; names must be unique among the scenes");
+        if (!o.exportName.empty()) names.exported.emplace(o.exportName, placeOf(d, i, o.line, "export"));
     }
     if (withUses)
         for (const SceneImport& u : d.imports) names.used.emplace_back(u.name, placeOf(d, u.object, u.line, u.field));
@@ -141,7 +139,7 @@ void validateScene(const Target& t, const std::string& root, bool isTemplate, Na
         isTemplate ? reader.readTemplate({t.display, t.file, {}}) : reader.readFile(t.file, t.display);
     report(r, parsed.issues);
     if (!parsed.ok()) return;
-    if (!isTemplate) collectNames(parsed.scene, names, true, r);
+    if (!isTemplate) collectNames(parsed.scene, names, true);
 
     // Whatever the build itself logs is a problem of this file too.
     LogCapture capture;
@@ -163,17 +161,16 @@ void validateScene(const Target& t, const std::string& root, bool isTemplate, Na
 }
 
 // When only some files are validated, the exports of the other scenes are what their names
-// may refer to (and may not take again); problems of those scenes are not theirs to report.
+// may refer to; problems of those scenes are not theirs to report.
 void collectOtherExports(const std::string& root, const std::vector<Target>& targets, Names& names) {
     std::vector<Target> others;
     addJsonFiles(fs::path(root) / "scenes", root, others);
     World world;
     const SceneReader reader(world.service<SceneManager>().settingsShared(), ContentRoots(root));
-    ValidationReport ignored;
     for (const Target& t : others) {
         if (std::any_of(targets.begin(), targets.end(), [&](const Target& v) { return v.display == t.display; })) continue;
         const ParsedScene parsed = reader.readFile(t.file, t.display);
-        if (parsed.ok()) collectNames(parsed.scene, names, false, ignored);
+        if (parsed.ok()) collectNames(parsed.scene, names, false);
     }
 }
 

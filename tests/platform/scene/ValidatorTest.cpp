@@ -46,13 +46,11 @@ TEST(ValidatorTest, ListsEveryProblemOfABadFile) {
         << joined(r);
 }
 
-// Names across scenes are checked against the exports of every scene of the folder.
-TEST(ValidatorTest, ANameNoSceneExportsAndATakenNameAreProblems) {
+// Names across scenes are checked against the exports of every scene of the folder; another
+// scene may export the same name (every level scene has its own player).
+TEST(ValidatorTest, ANameNoSceneExportsIsAProblemAndANameOtherScenesExportToo) {
     const ValidationReport r = validateContent(fixtures(), {"bad/Stray.json"});
     EXPECT_EQ(r.lines, (std::vector<std::string>{
-                           "bad/Stray.json:3: object 'Stray' (id stray): field 'export': export 'Controller' is already "
-                           "declared at scenes/House.json:3: object 'Controller' (id controller): field 'export'; names "
-                           "must be unique among the scenes",
                            "bad/Stray.json:4: object 'Stray' (id stray): field 'Probe.target': '@Nobody' is exported by "
                            "no scene of the content folder (\"export\": \"Nobody\")",
                        }))
