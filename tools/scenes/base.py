@@ -2,6 +2,7 @@
 
 import json
 import os
+import re
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 # Where the generated files go: the content folder unless make_scenes.py is told otherwise.
@@ -59,8 +60,14 @@ def comp(type_name, **fields):
     return c
 
 
+class Ref(int):
+    """An object of a scene being laid out: its place in the list while the generator works, its string id
+    in the file."""
+
+
 class Scene:
-    """Objects of one scene file, numbered in the order they are added."""
+    """Objects of one scene file. Each is written with a string id made from its name (its parent's id and
+    the name where several objects share the name), so adding an object changes no other line."""
 
     def __init__(self, name):
         self.name = name
@@ -68,7 +75,7 @@ class Scene:
 
     def add(self, name, parent=None, components=(), tag=None, active=True, position=None, rotation=None,
             scale=None):
-        oid = len(self.objects) + 1
+        oid = Ref(len(self.objects) + 1)
         o = {"id": oid, "name": name}
         if tag:
             o["tag"] = tag
@@ -171,10 +178,30 @@ class Scene:
         self.component(oid, comp("Slider", **fields))
         return oid
 
+    def ids(self):
+        """Each object's string id: its name's slug, qualified by its parent's id where the slug is not unique
+        in the scene, numbered among siblings of one name."""
+        count = {}
+        for o in self.objects:
+            count[slug(o["name"])] = count.get(slug(o["name"]), 0) + 1
+        ids, taken = {}, set()
+        for o in self.objects:
+            base = slug(o["name"])
+            if count[base] > 1 and o.get("parent") is not None:
+                base = ids[o["parent"]] + "." + base
+            oid, n = base, 1
+            while oid in taken:
+                n += 1
+                oid = "%s-%d" % (base, n)
+            taken.add(oid)
+            ids[o["id"]] = oid
+        return ids
+
     def write(self):
         path = output("scenes", self.name + ".json")
+        ids = self.ids()
         lines = ['{ "format": 1,', '  "objects": [']
-        for i, o in enumerate(self.objects):
+        for i, o in enumerate(named(self.objects, ids)):
             head = {k: v for k, v in o.items() if k != "components"}
             text = "    " + dumps(head)[:-1]
             comps = o["components"]
@@ -185,6 +212,23 @@ class Scene:
         lines.append("  ] }")
         with open(path, "w", encoding="utf-8") as f:
             f.write("\n".join(lines) + "\n")
+
+
+def slug(name):
+    """A name as an id: lower case, words joined by "-", only the characters an id may hold."""
+    words = re.findall(r"[a-z0-9_]+", name.lower())
+    return "-".join(words) or "object"
+
+
+def named(value, ids):
+    """value with every object reference replaced by that object's string id."""
+    if isinstance(value, Ref):
+        return ids[value]
+    if isinstance(value, dict):
+        return {k: named(v, ids) for k, v in value.items()}
+    if isinstance(value, (list, tuple)):
+        return [named(v, ids) for v in value]
+    return value
 
 
 def dumps(value):
