@@ -17,7 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scenes import generic, house, level, menu  # noqa: E402
-from scenes.base import output, set_output  # noqa: E402
+from scenes.base import output, set_output, write_all  # noqa: E402
 
 
 def build_order():
@@ -41,6 +41,7 @@ def main():
             house.house_content()
         else:
             generic.content(n)
+    write_all()
     build_order()
 
 

@@ -72,6 +72,12 @@ class Scene:
     def __init__(self, name):
         self.name = name
         self.objects = []
+        self.placed = {}  # root -> the template file its subtree is written as
+
+    def place(self, oid, template):
+        """Writes the subtree under oid as a placement of the template (a path under content/)."""
+        self.placed[oid] = template
+        return oid
 
     def add(self, name, parent=None, components=(), tag=None, active=True, position=None, rotation=None,
             scale=None):
@@ -178,14 +184,14 @@ class Scene:
         self.component(oid, comp("Slider", **fields))
         return oid
 
-    def ids(self):
+    def ids(self, objects):
         """Each object's string id: its name's slug, qualified by its parent's id where the slug is not unique
-        in the scene, numbered among siblings of one name."""
+        among objects, numbered among siblings of one name."""
         count = {}
-        for o in self.objects:
+        for o in objects:
             count[slug(o["name"])] = count.get(slug(o["name"]), 0) + 1
         ids, taken = {}, set()
-        for o in self.objects:
+        for o in objects:
             base = slug(o["name"])
             if count[base] > 1 and o.get("parent") is not None:
                 base = ids[o["parent"]] + "." + base
@@ -198,20 +204,77 @@ class Scene:
         return ids
 
     def write(self):
-        path = output("scenes", self.name + ".json")
-        ids = self.ids()
-        lines = ['{ "format": 1,', '  "objects": [']
-        for i, o in enumerate(named(self.objects, ids)):
-            head = {k: v for k, v in o.items() if k != "components"}
-            text = "    " + dumps(head)[:-1]
-            comps = o["components"]
-            if comps:
-                text += ',\n      "components": [\n' + ",\n".join("        " + dumps(c) for c in comps) + " ]"
-            text += " }" + ("," if i + 1 < len(self.objects) else "")
-            lines.append(text)
-        lines.append("  ] }")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write("\n".join(lines) + "\n")
+        """Queues the scene; write_all() writes it once every scene that shares its templates is laid out."""
+        _pending.append(self)
+
+
+_pending = []
+
+
+def write_all():
+    from scenes.templates import Instance, Template, placement
+    instances = {}
+    for s in _pending:
+        s.instances = [Instance(s, root, path) for root, path in s.placed.items()]
+        for i in s.instances:
+            instances.setdefault(i.path, []).append(i)
+    templates = {path: Template(path, found) for path, found in sorted(instances.items())}
+    for path, t in templates.items():
+        write_file(output(path), t.file_objects())
+    for s in _pending:
+        inside = {}
+        for i in s.instances:
+            for m in i.members:
+                if m != i.root:
+                    inside[m] = i
+        top = [o for o in s.objects if o["id"] not in inside]
+        ids = s.ids(top)
+        inner = {}
+        for i in s.instances:
+            _, added = placement(templates[i.path], i, lambda v: v)
+            for m in i.members:
+                if m == i.root:
+                    continue
+                key = i.key[m]
+                t = templates[i.path]
+                inner[m] = ids[i.root] + "/" + (t.ids[key] if key in t.common else added[m])
+        ids.update(inner)
+        roots = {i.root: i for i in s.instances}
+        objects = []
+        for o in top:
+            if o["id"] in roots:
+                p, _ = placement(templates[roots[o["id"]].path], roots[o["id"]], lambda v: named(v, ids))
+                p["id"] = ids[o["id"]]
+                objects.append(p)
+            else:
+                objects.append(named(o, ids))
+        write_file(output("scenes", s.name + ".json"), objects)
+    _pending.clear()
+
+
+def write_file(path, objects):
+    lines = ['{ "format": 1,', '  "objects": [']
+    for i, o in enumerate(objects):
+        lines.append(object_text(o, "    ") + ("," if i + 1 < len(objects) else ""))
+    lines.append("  ] }")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def object_text(o, indent):
+    """One object: its own keys on a line, then a component, an override or an added object a line."""
+    lists = ("components", "overrides", "add")
+    head = {k: v for k, v in o.items() if k not in lists}
+    text = indent + dumps(head)[:-1]
+    inner = indent + "  "
+    if o.get("components"):
+        text += ',\n%s"components": [\n' % inner + ",\n".join(inner + "  " + dumps(c) for c in o["components"]) + " ]"
+    if o.get("overrides"):
+        text += (',\n%s"overrides": {\n' % inner
+                 + ",\n".join(inner + "  " + dumps(k) + ": " + dumps(v) for k, v in o["overrides"].items()) + " }")
+    if o.get("add"):
+        text += ',\n%s"add": [\n' % inner + ",\n".join(object_text(a, inner + "  ") for a in o["add"]) + " ]"
+    return text + " }"
 
 
 def slug(name):

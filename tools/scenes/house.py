@@ -138,6 +138,7 @@ def door(s, refs, kind, name, centre, yaw, **fields):
         comp("BoxCollider", isTrigger=True, size=[2.2, 2.4, 3.2], center=[0, 1.2, 0]),
         comp("AudioSource", clip="audio/door.wav"),
         comp(kind, **fields)])
+    s.place(d, "templates/%s.json" % {"vSimpleDoor": "Door", "vSimpleDoorOld": "OldDoor"}[kind])
     half = (DOOR_W - 0.1) / 2
     pivot = s.add(name + " Pivot", d, position=[-half, 0, 0])
     leaf = s.add(name + " Leaf", pivot, position=[half, 1.1, 0], scale=[DOOR_W - 0.1, 2.2, 0.08], components=[
@@ -178,6 +179,7 @@ def hunter(s, refs, messages):
         comp("NavMeshAgent", speed=1.5, radius=0.3, height=1.7, acceleration=12, angularSpeed=360),
         comp("Animator", controller="animators/granny.json"),
         comp("GrannyAi")])
+    s.place(granny, "templates/Hunter.json")
     # Thin enough that with the player's capsule and its skin she still gets within the 0.7 m
     # of her attack, instead of shoving the player ahead of her.
     s.add("Granny Body", granny, tag="DoorOpenEnemy", components=[
