@@ -102,6 +102,11 @@ class Scene:
         self.objects.append(o)
         return oid
 
+    def export(self, oid, name):
+        """Lets the other loaded scenes reach the object as "@name"; returns that reference."""
+        self.objects[oid - 1]["export"] = name
+        return "@" + name
+
     def component(self, oid, component):
         self.objects[oid - 1]["components"].append(component)
 

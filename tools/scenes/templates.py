@@ -206,6 +206,8 @@ def placement(template, inst, named):
         tr = transform_override(t.get("transform"), o.get("transform"))
         if tr:
             d["transform"] = tr
+        if "export" in o:
+            d["export"] = o["export"]
         fields, seen_types = {}, set()
         for n, c in enumerate(o["components"][:len(t["components"])]):
             tc = t["components"][n]
@@ -222,7 +224,7 @@ def placement(template, inst, named):
         if extra:
             d["components"] = [named(c) for c in extra]
         if o["id"] == rid:
-            for k in ("tag", "active", "transform"):
+            for k in ("tag", "active", "transform", "export"):
                 if k in d:
                     p[k] = d.pop(k)
             if "components" in d:
@@ -251,7 +253,7 @@ def placement(template, inst, named):
         parent = o["parent"]
         if parent != rid:
             a["parent"] = inner[parent] if parent in inner else template.ids[inst.key[parent]]
-        for k in ("tag", "active", "transform"):
+        for k in ("tag", "active", "transform", "export"):
             if k in o:
                 a[k] = o[k]
         a["components"] = [named(c) for c in o["components"]]
