@@ -217,7 +217,7 @@ _pending = []
 
 
 def write_all():
-    from scenes.templates import Instance, Template, placement
+    from scenes.templates import Instance, Template, check, placement
     instances = {}
     for s in _pending:
         s.instances = [Instance(s, root, path) for root, path in s.placed.items()]
@@ -250,6 +250,7 @@ def write_all():
             if o["id"] in roots:
                 p, _ = placement(templates[roots[o["id"]].path], roots[o["id"]], lambda v: named(v, ids))
                 p["id"] = ids[o["id"]]
+                check(templates[roots[o["id"]].path], roots[o["id"]], p, ids)
                 objects.append(p)
             else:
                 objects.append(named(o, ids))

@@ -9,7 +9,7 @@ the full subtree did.
 
 import json
 
-from scenes.base import Ref, slug
+from scenes.base import Ref, named, slug
 
 
 class Instance:
@@ -261,3 +261,48 @@ def placement(template, inst, named):
     if adds:
         p["add"] = adds
     return p, inner
+
+
+def check(template, inst, p, ids):
+    """Builds the copy back from the template and its placement p as the engine does, and fails unless
+    it is the subtree the scene laid out; ids names the scene's objects (paths into placements)."""
+    instance = p["id"]
+
+    def scene_value(value):
+        if isinstance(value, dict):
+            if "$in" in value and len(value) == 1:
+                key = value["$in"]
+                return instance if key == "" else instance + "/" + template.ids[key]
+            return {k: scene_value(v) for k, v in value.items()}
+        if isinstance(value, list):
+            return [scene_value(v) for v in value]
+        return value
+
+    def settled(o):
+        t = {k: (o.get("transform") or {}).get(k, d) for k, d in TRANSFORM_DEFAULTS.items()}
+        comps = [{"type": c["type"], "enabled": c.get("enabled", True), "fields": c.get("fields", {})}
+                 for c in o["components"]]
+        return {"name": o["name"], "tag": o.get("tag", "Untagged"), "active": o.get("active", True),
+                "transform": t, "components": comps}
+
+    overrides = p.get("overrides", {})
+    for o in inst.objects:
+        key = inst.key[o["id"]]
+        if key not in template.common:
+            continue
+        built = scene_value(template.objects[key])
+        built = dict(built, components=[dict(c, fields=dict(c.get("fields", {}))) for c in built["components"]])
+        changes = [p] if key == "" else []
+        changes.append(overrides.get("" if key == "" else template.ids[key], {}))
+        for d in changes:
+            for k in ("name", "tag", "active"):
+                if k in d:
+                    built[k] = d[k]
+            if "transform" in d:
+                built["transform"] = dict(built.get("transform") or {}, **d["transform"])
+            for type_name, fields in d.get("fields", {}).items():
+                next(c for c in built["components"] if c["type"] == type_name)["fields"].update(fields)
+            built["components"] += d.get("components", [])
+        want = settled(named(o, ids))
+        assert settled(built) == want, (template.path, instance, key, settled(built), want)
+
