@@ -170,8 +170,8 @@ HIT_RED = "#ff3030"
 
 
 def hud_feedback(s, refs, crosshair, settings):
-    """The ammunition counter, the hit marker at the crosshair and the sensitivity slider's label, made last so
-    the ids of the rest stay put. Returns the HUD objects a panel hides."""
+    """The ammunition counter, the hit marker at the crosshair and the sensitivity slider's label, made once the
+    weapons are in the hand. Returns the HUD objects a panel hides."""
     # Magazine / reserve of the gun in hand, under the weapon's picture; blank for the axe and bare hands.
     ammo = s.add("Ammo Counter", refs["hud"], [s.rect(at=(760, 210), size=(260, 50)),
                                                comp("Text", text="", fontSize=34, alignment="MiddleCenter",
