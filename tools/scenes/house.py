@@ -140,9 +140,9 @@ def door(s, refs, kind, name, centre, yaw, **fields):
         comp("AudioSource", clip="audio/door.wav"),
         comp(kind, **fields)])
     s.place(d, "templates/%s.json" % {"vSimpleDoor": "Door", "vSimpleDoorOld": "OldDoor"}[kind])
-    half = (DOOR_W - 0.1) / 2
+    half = round((DOOR_W - 0.1) / 2, 3)
     pivot = s.add(name + " Pivot", d, position=[-half, 0, 0])
-    leaf = s.add(name + " Leaf", pivot, position=[half, 1.1, 0], scale=[DOOR_W - 0.1, 2.2, 0.08], components=[
+    leaf = s.add(name + " Leaf", pivot, position=[half, 1.1, 0], scale=[2 * half, 2.2, 0.08], components=[
         comp("MeshRenderer", mesh="Box", material={"color": WOOD}), comp("BoxCollider"),
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("NavMeshObstacle", size=[1, 1, 6])])

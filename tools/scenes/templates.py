@@ -8,6 +8,8 @@ the full subtree did.
 """
 
 import json
+import os
+import re
 
 from scenes.base import Ref, named, slug
 
@@ -125,14 +127,22 @@ class Template:
             return all(self._inside(v) for v in value)
         return True
 
+    def _own_name(self, key):
+        """What an id inside the template is made from: the file's name for the root, the part after the
+        root's name for a child named after it ("Pivot" of "Front Door Pivot"), else the object's name."""
+        if not key:
+            return re.sub(r"(?<=[a-z])(?=[A-Z])", " ", os.path.splitext(os.path.basename(self.path))[0])
+        last = key.rsplit("/", 1)[1]
+        return last[2:] if last.startswith("{}") else self.objects[key]["name"]
+
     def _ids(self):
         count = {}
         for key in self.keys:
-            s = slug(self.objects[key]["name"])
+            s = slug(self._own_name(key))
             count[s] = count.get(s, 0) + 1
         ids, taken = {}, set()
         for key in self.keys:
-            base = slug(self.objects[key]["name"])
+            base = slug(self._own_name(key))
             if count[base] > 1 and key:
                 base = ids[key.rsplit("/", 1)[0]] + "." + base
             oid, n = base, 1
