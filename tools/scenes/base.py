@@ -217,7 +217,9 @@ _pending = []
 
 
 def write_all():
-    from scenes.templates import Instance, Template, check, placement
+    """Writes the queued scenes: each marked subtree as a placement of its template, each template once as
+    what all its copies share."""
+    from scenes.templates import Instance, Template, added_ids, check, placement
     instances = {}
     for s in _pending:
         s.instances = [Instance(s, root, path) for root, path in s.placed.items()]
@@ -227,30 +229,22 @@ def write_all():
     for path, t in templates.items():
         write_file(output(path), t.file_objects())
     for s in _pending:
-        inside = {}
-        for i in s.instances:
-            for m in i.members:
-                if m != i.root:
-                    inside[m] = i
+        inside = {m for i in s.instances for m in i.members if m != i.root}
         top = [o for o in s.objects if o["id"] not in inside]
         ids = s.ids(top)
-        inner = {}
+        # An object of a copy is named by the path "<placement id>/<id inside it>".
         for i in s.instances:
-            _, added = placement(templates[i.path], i, lambda v: v)
-            for m in i.members:
-                if m == i.root:
-                    continue
-                key = i.key[m]
-                t = templates[i.path]
-                inner[m] = ids[i.root] + "/" + (t.ids[key] if key in t.common else added[m])
-        ids.update(inner)
+            t, added = templates[i.path], added_ids(templates[i.path], i)
+            for m in i.members - {i.root}:
+                ids[m] = ids[i.root] + "/" + (t.ids[i.key[m]] if i.key[m] in t.common else added[m])
         roots = {i.root: i for i in s.instances}
         objects = []
         for o in top:
             if o["id"] in roots:
-                p, _ = placement(templates[roots[o["id"]].path], roots[o["id"]], lambda v: named(v, ids))
+                i = roots[o["id"]]
+                p = placement(templates[i.path], i, lambda v: named(v, ids))
                 p["id"] = ids[o["id"]]
-                check(templates[roots[o["id"]].path], roots[o["id"]], p, ids)
+                check(templates[i.path], i, p, ids)
                 objects.append(p)
             else:
                 objects.append(named(o, ids))

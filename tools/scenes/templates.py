@@ -190,6 +190,22 @@ def transform_override(template_t, copy_t):
     return out
 
 
+def added_ids(template, inst):
+    """The ids inside the copy of the objects only it has: their names' slugs, clear of the template's ids."""
+    taken = set(template.ids.values())
+    inner = {}
+    for o in inst.objects:
+        if inst.key[o["id"]] in template.common:
+            continue
+        oid, n = slug(o["name"]), 1
+        while oid in taken:
+            n += 1
+            oid = "%s-%d" % (slug(o["name"]), n)
+        taken.add(oid)
+        inner[o["id"]] = oid
+    return inner
+
+
 def placement(template, inst, named):
     """The placement object of one copy; named(value) writes a value with the scene's ids."""
     root = inst.scene.objects[inst.root - 1]
@@ -243,19 +259,7 @@ def placement(template, inst, named):
             overrides["" if o["id"] == rid else template.ids[key]] = d
     if overrides:
         p["overrides"] = overrides
-    taken = set(template.ids.values())
-    inner = {}
-    for o in inst.objects:
-        key = inst.key[o["id"]]
-        if key in template.common:
-            continue
-        oid, n = slug(o["name"]), 1
-        base = oid
-        while oid in taken:
-            n += 1
-            oid = "%s-%d" % (base, n)
-        taken.add(oid)
-        inner[o["id"]] = oid
+    inner = added_ids(template, inst)
     for o in inst.objects:
         if o["id"] not in inner:
             continue
@@ -270,7 +274,7 @@ def placement(template, inst, named):
         adds.append(a)
     if adds:
         p["add"] = adds
-    return p, inner
+    return p
 
 
 def check(template, inst, p, ids):
