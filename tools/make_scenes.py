@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the front-end and level scenes under content/scenes/ and the build order.
+"""Writes the front-end and level scenes under content/scenes/, the templates they place under
+content/templates/, the autoplay routes, the item icons and the build order.
 
 Usage: make_scenes.py [--out FOLDER]   (default: content/; tools/extra-checks writes into a
 temporary folder and compares it with the committed files)
 
-The menu and the four levels repeat the same panels, buttons and settings widgets, so they are
-generated here from the modules under tools/scenes/; the JSON files it writes are what the game
-loads and what is committed. Run it again after changing a layout, then `gloam validate`. The
-output is deterministic.
+The menu and the four levels share panels, canvases, the player rig, pickups, doors and the hunter:
+the modules under tools/scenes/ lay each scene out in full, and each shared piece is written once as
+a template that the scenes place with overrides of what they do differently. The JSON files it
+writes are what the game loads and what is committed. Run it again after changing a layout, then
+`gloam validate`. The output is deterministic.
 """
 
 import argparse
@@ -17,7 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scenes import generic, house, level, menu  # noqa: E402
-from scenes.base import output, set_output  # noqa: E402
+from scenes.base import output, set_output, write_all  # noqa: E402
 
 
 def build_order():
@@ -41,6 +43,7 @@ def main():
             house.house_content()
         else:
             generic.content(n)
+    write_all()
     build_order()
 
 

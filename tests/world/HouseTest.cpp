@@ -5,7 +5,8 @@
 // has to reach a tappable object through the zone the player stands in, and only there; and
 // walking into the hall chair has to count as touching it, though the controller never meets it;
 // the keyboard's E and the pad's Y have to reach the PICK and DOOR buttons the HUD shows; and
-// the HUD's counter and hit marker have to hear of the gun in hand.
+// the HUD's counter and hit marker have to hear of the gun in hand; and after a restart the
+// content scene's hunter and doors have to reach the new level's player and HUD by name.
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,27 @@ TEST_F(HouseTest, WalkingIntoTheHallChairShowsItsMessage) {
     EXPECT_TRUE(runUntil([&] { return messages->mainText->text == "THE CHAIR IS STILL WARM"; }, 2.f))
         << "the player stopped at " << player->transform()->position().x << ", " << player->transform()->position().z;
     world.service<Input>().setAxis("Vertical", 0.f);
+}
+
+// The hunter and the doors live in the content scene and reach the level's player and HUD by the
+// names the level exports; a restart builds both scenes again, and they reach the new ones.
+TEST_F(HouseTest, AfterARestartTheContentScenesHunterAndDoorsReachTheNewLevel) {
+    frames(5);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const Ref<GameObject> before(object("Game Controller"));
+        press("Pause Button");
+        press("Pause Restart");
+        ASSERT_TRUE(runUntil([&] { return !before && scenes.activeSceneBuildIndex() == kHouse; }, 10.f));
+        frames(5);
+        auto* hunter = component<gloam::GrannyAi>("Granny");
+        auto* door = component<gloam::vSimpleDoor>("Front Door");
+        ASSERT_NE(hunter, nullptr);
+        ASSERT_NE(door, nullptr);
+        EXPECT_EQ(hunter->player.get(), world.findWithTag("Player"));
+        EXPECT_EQ(door->OpenButton.get(), object("Door Button"));
+        EXPECT_EQ(door->doorlockedText.get(), component<Text>("Door Message"));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 import json
 import os
+import re
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 # Where the generated files go: the content folder unless make_scenes.py is told otherwise.
@@ -59,16 +60,28 @@ def comp(type_name, **fields):
     return c
 
 
+class Ref(int):
+    """An object of a scene being laid out: its place in the list while the generator works, its string id
+    in the file."""
+
+
 class Scene:
-    """Objects of one scene file, numbered in the order they are added."""
+    """Objects of one scene file. Each is written with a string id made from its name (its parent's id and
+    the name where several objects share the name), so adding an object changes no other line."""
 
     def __init__(self, name):
         self.name = name
         self.objects = []
+        self.placed = {}  # root -> the template file its subtree is written as
+
+    def place(self, oid, template):
+        """Writes the subtree under oid as a placement of the template (a path under content/)."""
+        self.placed[oid] = template
+        return oid
 
     def add(self, name, parent=None, components=(), tag=None, active=True, position=None, rotation=None,
             scale=None):
-        oid = len(self.objects) + 1
+        oid = Ref(len(self.objects) + 1)
         o = {"id": oid, "name": name}
         if tag:
             o["tag"] = tag
@@ -88,6 +101,11 @@ class Scene:
         o["components"] = list(components)
         self.objects.append(o)
         return oid
+
+    def export(self, oid, name):
+        """Lets the other loaded scenes reach the object as "@name"; returns that reference."""
+        self.objects[oid - 1]["export"] = name
+        return "@" + name
 
     def component(self, oid, component):
         self.objects[oid - 1]["components"].append(component)
@@ -171,20 +189,109 @@ class Scene:
         self.component(oid, comp("Slider", **fields))
         return oid
 
+    def ids(self, objects):
+        """Each object's string id: its name's slug, qualified by its parent's id where the slug is not unique
+        among objects, numbered among siblings of one name."""
+        count = {}
+        for o in objects:
+            count[slug(o["name"])] = count.get(slug(o["name"]), 0) + 1
+        ids, taken = {}, set()
+        for o in objects:
+            base = slug(o["name"])
+            if count[base] > 1 and o.get("parent") is not None:
+                base = ids[o["parent"]] + "." + base
+            oid, n = base, 1
+            while oid in taken:
+                n += 1
+                oid = "%s-%d" % (base, n)
+            taken.add(oid)
+            ids[o["id"]] = oid
+        return ids
+
     def write(self):
-        path = output("scenes", self.name + ".json")
-        lines = ['{ "format": 1,', '  "objects": [']
-        for i, o in enumerate(self.objects):
-            head = {k: v for k, v in o.items() if k != "components"}
-            text = "    " + dumps(head)[:-1]
-            comps = o["components"]
-            if comps:
-                text += ',\n      "components": [\n' + ",\n".join("        " + dumps(c) for c in comps) + " ]"
-            text += " }" + ("," if i + 1 < len(self.objects) else "")
-            lines.append(text)
-        lines.append("  ] }")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write("\n".join(lines) + "\n")
+        """Queues the scene; write_all() writes it once every scene that shares its templates is laid out."""
+        _pending.append(self)
+
+
+_pending = []
+
+
+def write_all():
+    """Writes the queued scenes: each marked subtree as a placement of its template, each template once as
+    what all its copies share."""
+    from scenes.templates import Instance, Template, added_ids, check, placement
+    instances = {}
+    for s in _pending:
+        s.instances = [Instance(s, root, path) for root, path in s.placed.items()]
+        for i in s.instances:
+            instances.setdefault(i.path, []).append(i)
+    templates = {path: Template(path, found) for path, found in sorted(instances.items())}
+    for path, t in templates.items():
+        write_file(output(path), t.file_objects())
+    for s in _pending:
+        inside = {m for i in s.instances for m in i.members if m != i.root}
+        top = [o for o in s.objects if o["id"] not in inside]
+        ids = s.ids(top)
+        # An object of a copy is named by the path "<placement id>/<id inside it>".
+        for i in s.instances:
+            t, added = templates[i.path], added_ids(templates[i.path], i)
+            for m in i.members - {i.root}:
+                ids[m] = ids[i.root] + "/" + (t.ids[i.key[m]] if i.key[m] in t.common else added[m])
+        roots = {i.root: i for i in s.instances}
+        objects = []
+        for o in top:
+            if o["id"] in roots:
+                i = roots[o["id"]]
+                p = placement(templates[i.path], i, lambda v: named(v, ids))
+                p["id"] = ids[o["id"]]
+                check(templates[i.path], i, p, ids)
+                objects.append(p)
+            else:
+                objects.append(named(o, ids))
+        write_file(output("scenes", s.name + ".json"), objects)
+    _pending.clear()
+
+
+def write_file(path, objects):
+    lines = ['{ "format": 1,', '  "objects": [']
+    for i, o in enumerate(objects):
+        lines.append(object_text(o, "    ") + ("," if i + 1 < len(objects) else ""))
+    lines.append("  ] }")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def object_text(o, indent):
+    """One object: its own keys on a line, then a component, an override or an added object a line."""
+    lists = ("components", "overrides", "add")
+    head = {k: v for k, v in o.items() if k not in lists}
+    text = indent + dumps(head)[:-1]
+    inner = indent + "  "
+    if o.get("components"):
+        text += ',\n%s"components": [\n' % inner + ",\n".join(inner + "  " + dumps(c) for c in o["components"]) + " ]"
+    if o.get("overrides"):
+        text += (',\n%s"overrides": {\n' % inner
+                 + ",\n".join(inner + "  " + dumps(k) + ": " + dumps(v) for k, v in o["overrides"].items()) + " }")
+    if o.get("add"):
+        text += ',\n%s"add": [\n' % inner + ",\n".join(object_text(a, inner + "  ") for a in o["add"]) + " ]"
+    return text + " }"
+
+
+def slug(name):
+    """A name as an id: lower case, words joined by "-", only the characters an id may hold."""
+    words = re.findall(r"[a-z0-9_]+", name.lower())
+    return "-".join(words) or "object"
+
+
+def named(value, ids):
+    """value with every object reference replaced by that object's string id."""
+    if isinstance(value, Ref):
+        return ids[value]
+    if isinstance(value, dict):
+        return {k: named(v, ids) for k, v in value.items()}
+    if isinstance(value, (list, tuple)):
+        return [named(v, ids) for v in value]
+    return value
 
 
 def dumps(value):

@@ -1,10 +1,11 @@
 """The house (the first level): a two-storey house with the old woman in it, its doors, objectives
 and messages, and the routes that autoplay walks through it.
 
-Everything the hunter walks on, every door and every zone is in the level scene: the navigation
-surface bakes from the colliders of its own scene, and the doors, zones and the hunter point at
-the player, the HUD and the controller, which scene references cannot reach across files. The
-content scene holds only what is seen: lamps, fog and decoration without colliders.
+The level scene holds what is solid (the walls, floors and furniture the navigation surface bakes
+from the colliders of its own scene, and the props the player handles), the keys and the HUD's
+story pieces. The content scene holds the hunter, the doors and the zones, which reach the level's
+controller, player, HUD and messages by the names the level exports ("@LevelController" ...), and
+the lamps, fog and decoration.
 """
 
 import json
@@ -138,9 +139,10 @@ def door(s, refs, kind, name, centre, yaw, **fields):
         comp("BoxCollider", isTrigger=True, size=[2.2, 2.4, 3.2], center=[0, 1.2, 0]),
         comp("AudioSource", clip="audio/door.wav"),
         comp(kind, **fields)])
-    half = (DOOR_W - 0.1) / 2
+    s.place(d, "templates/%s.json" % {"vSimpleDoor": "Door", "vSimpleDoorOld": "OldDoor"}[kind])
+    half = round((DOOR_W - 0.1) / 2, 3)
     pivot = s.add(name + " Pivot", d, position=[-half, 0, 0])
-    leaf = s.add(name + " Leaf", pivot, position=[half, 1.1, 0], scale=[DOOR_W - 0.1, 2.2, 0.08], components=[
+    leaf = s.add(name + " Leaf", pivot, position=[half, 1.1, 0], scale=[2 * half, 2.2, 0.08], components=[
         comp("MeshRenderer", mesh="Box", material={"color": WOOD}), comp("BoxCollider"),
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("NavMeshObstacle", size=[1, 1, 6])])
@@ -178,6 +180,7 @@ def hunter(s, refs, messages):
         comp("NavMeshAgent", speed=1.5, radius=0.3, height=1.7, acceleration=12, angularSpeed=360),
         comp("Animator", controller="animators/granny.json"),
         comp("GrannyAi")])
+    s.place(granny, "templates/Hunter.json")
     # Thin enough that with the player's capsule and its skin she still gets within the 0.7 m
     # of her attack, instead of shoving the player ahead of her.
     s.add("Granny Body", granny, tag="DoorOpenEnemy", components=[
@@ -229,56 +232,45 @@ def hud_pieces(s, refs):
     return messages, door_text, panel
 
 
+def shower(messages):
+    return lambda text, key: call(messages, "UI_Manager", "ShowTextInfo", text, key=key)
+
+
+# What the content scene reaches in the level scene, and the level in the content scene, by name.
+LEVEL = {"gc": "@LevelController", "player": "@Player", "camera": "@MainCamera", "hud": "@Hud",
+         "messages": "@Messages", "door_text": "@DoorMessage", "door_button": "@DoorButton",
+         "panel": "@ObjectivePanel", "bag": ["@BagCell%d" % (i + 1) for i in range(inventory.BAG_CELLS)]}
+CONTENT = {"living": "@LivingRoomDoor", "back": "@BackDoor", "markers": "@ObjectiveMarkers"}
+
+
 def house_level(s, refs):
-    """Adds the house's geometry, hunter, doors, pickups and objectives to the level scene; refs
-    names the frame's ids."""
+    """Adds the house's walls and floors, its props, the keys and the HUD's story pieces to the level
+    scene, and exports what the content scene's hunter, doors and zones reach."""
     messages, door_text, panel = hud_pieces(s, refs)
-    refs = dict(refs, door_text=door_text)
-    show = lambda text, key: call(messages, "UI_Manager", "ShowTextInfo", text, key=key)  # noqa: E731
+    for oid, name in [(refs["gc"], "LevelController"), (refs["player"], "Player"), (refs["camera"], "MainCamera"),
+                      (refs["hud"], "Hud"), (messages, "Messages"), (door_text, "DoorMessage"),
+                      (panel, "ObjectivePanel")]:
+        s.export(oid, name)
+    s.export(next(o["id"] for o in s.objects if o["name"] == "Door Button"), "DoorButton")
+    for i, cell in enumerate(o["id"] for o in s.objects if o["name"].startswith("Bag Cell ")):
+        s.export(cell, "BagCell%d" % (i + 1))
 
     house_shell(s)
-    hunter(s, refs, messages)
-
-    door_button = next(o["id"] for o in s.objects if o["name"] == "Door Button")
-    huds = s.add("Objective Markers", components=[comp("hudSystemManager")])
-    priority = lambda i: call(huds, "hudSystemManager", "updateHudsPriority", i)  # noqa: E731
-    # The porch's marker is on the porch zone itself, which hides it when the player arrives.
-    porch = zone(s, "Porch", [0, 1, -8], [3, 2.5, 2], [comp("nextObjetive", Ui=refs["hud"], continuePanel=panel),
-                                                        comp("HudMarker", text="FRONT DOOR", offset=[0, 1.5, 1.5],
-                                                             color=WHITE)])
-    markers = [porch,
-               marker(s, "Kitchen Marker", [-5.5, 1.2, -3.5], "KITCHEN"),
-               marker(s, "Living Room Marker", [3.4, 2.6, -2], "LIVING ROOM"),
-               marker(s, "Exit Marker", [2, 2.6, 11.4], "EXIT")]
-    s.field(huds, "hudSystemManager", "blHuds", markers)
-
-    door(s, refs, "vSimpleDoor", "Front Door", [0, 0, Z0], 0, OpenButton=door_button)
-    door(s, refs, "vSimpleDoor", "Kitchen Door", [-3, 0, -2], -90, OpenButton=door_button)
-    living, _ = door(s, refs, "vSimpleDoor", "Living Room Door", [3, 0, -2], 90, OpenButton=door_button,
-                     IsDoorLocked=True, UnlockObjectName=KITCHEN_KEY,
-                     **{"UnlockObjectName" + f[len("itemName"):]: t
-                        for f, t in zip(inventory.LANGUAGE_FIELDS, inventory.TRANSLATED[KITCHEN_KEY])},
-                     closedDoorMsg=[show("FIND THE KEY", "house.find_the_key"), priority(1)], onOpen=[priority(3)])
-    door(s, refs, "vSimpleDoor", "Pantry Door", [5.5, 0, 2], 0, OpenButton=door_button)
-    back, _ = door(s, refs, "vSimpleDoor", "Back Door", [2, 0, Z1], 0, OpenButton=door_button, IsDoorLocked=True,
-                   DoorCloseMsg="LOCKED. USE THE BACK DOOR KEY FROM YOUR INVENTORY", onOpen=[show("RUN!", "house.run")])
-    # Her bedroom door is the old kind: the player opens it with the USE button, through the
-    # leaf's touch button.
-    bedroom, bedroom_leaf = door(s, refs, "vSimpleDoorOld", "Bedroom Door", [1, UPPER, 6], 180)
-    s.component(bedroom_leaf, comp("TouchButton", OnButtonPress=[call(bedroom, "vSimpleDoorOld", "OpenOnButton")]))
-    reach_zone(s, "Bedroom Door Reach", [0, 1.2, 0], [2.2, 2.4, 3.2], bedroom_leaf, parent=bedroom)
-
-    place_pickups(s, refs, {"living": living, "back": back})
-    objectives(s, refs, show, priority, panel)
+    props(s, shower(messages))
+    priority = lambda i: call(CONTENT["markers"], "hudSystemManager", "updateHudsPriority", i)  # noqa: E731
+    # The porch hands over to the search: the HUD fades while the objective panel reads.
+    s.button("Continue", panel, "CONTINUE", [call(panel, "GameObject", "setActive", False),
+                                             call(refs["hud"], "CanvasGroup", "setAlpha", 1.0),
+                                             shower(messages)("FIND THE KEY", "house.find_the_key"), priority(1)],
+             at=(0, -80), key="house.continue")
+    place_pickups(s, refs)
 
 
-def place_pickups(s, refs, doors):
+def place_pickups(s, refs):
     """The two keys: the kitchen key that the living room door looks for in the bag, and the back
     door key that is used from the inventory, which unlocks its door by message."""
-    bag = [o["id"] for o in s.objects if o["name"].startswith("Bag Cell ")]
-    s.field(doors["living"], "vSimpleDoor", "Inventoryslots", bag)
-    inventory.item(s, refs, "key", [-7.0, 0.9, -4.2], name=KITCHEN_KEY, door=doors["living"])
-    back = inventory.item(s, refs, "key", [7.15, 0.7, -1.0], name=BACK_DOOR_KEY, door=doors["back"])
+    inventory.item(s, refs, "key", [-7.0, 0.9, -4.2], name=KITCHEN_KEY, door=CONTENT["living"])
+    back = inventory.item(s, refs, "key", [7.15, 0.7, -1.0], name=BACK_DOOR_KEY, door=CONTENT["back"])
     s.field(back, "Items", "itemType", "BackDoorKey")
 
 
@@ -288,17 +280,9 @@ def plan():
     return LEVELS[2]
 
 
-def objectives(s, refs, show, priority, panel):
-    gc, hud = refs["gc"], refs["hud"]
-    zone(s, "Start Zone", plan()["start"], [4, 3, 4],
-         [comp("Objectivetrigger", DestroyOnTrigger=True,
-               onTriggerEnter=[show("GET INTO THE HOUSE", "house.get_in"), priority(0)])])
-    # The porch hands over to the search: the HUD fades while the objective panel reads.
-    s.button("Continue", panel, "CONTINUE", [call(panel, "GameObject", "setActive", False),
-                                             call(hud, "CanvasGroup", "setAlpha", 1.0),
-                                             show("FIND THE KEY", "house.find_the_key"), priority(1)], at=(0, -80),
-             key="house.continue")
-
+def props(s, show):
+    """What the house's floors and walls hold that the player handles: solid, so they are in the
+    hunter's navigation bake."""
     # The hall: a light switch the USE button (or a tap) flips, and a loose chair that speaks when
     # the player runs into it.
     lamp = s.add("Hall Lamp", position=[0, 2.6, -2], components=[comp("Light", type="Point", color="#ffd9a0",
@@ -324,9 +308,53 @@ def objectives(s, refs, show, priority, panel):
                               comp("TouchButton", OnButtonPress=[call(viewer, "GameObject", "setActive", True)])])
     reach_zone(s, "Photo Reach", [-5.5, 1, -1.5], [2.5, 2, 1.6], photo, enter=[show("AN OLD PHOTO", "house.photo")],
                exit=[call(viewer, "GameObject", "setActive", False)])
+
+
+def house_story(s):
+    """The hunter, the doors and the zones, in the content scene: they reach the level's controller,
+    player, HUD and messages by the names the level exports."""
+    refs = dict(LEVEL)
+    show = shower(refs["messages"])
+    hunter(s, refs, refs["messages"])
+
+    huds = s.add("Objective Markers", components=[comp("hudSystemManager")])
+    s.export(huds, "ObjectiveMarkers")
+    priority = lambda i: call(huds, "hudSystemManager", "updateHudsPriority", i)  # noqa: E731
+    # The porch's marker is on the porch zone itself, which hides it when the player arrives.
+    porch = zone(s, "Porch", [0, 1, -8], [3, 2.5, 2], [comp("nextObjetive", Ui=refs["hud"], continuePanel=refs["panel"]),
+                                                        comp("HudMarker", text="FRONT DOOR", offset=[0, 1.5, 1.5],
+                                                             color=WHITE)])
+    markers = [porch,
+               marker(s, "Kitchen Marker", [-5.5, 1.2, -3.5], "KITCHEN"),
+               marker(s, "Living Room Marker", [3.4, 2.6, -2], "LIVING ROOM"),
+               marker(s, "Exit Marker", [2, 2.6, 11.4], "EXIT")]
+    s.field(huds, "hudSystemManager", "blHuds", markers)
+
+    door_button = refs["door_button"]
+    door(s, refs, "vSimpleDoor", "Front Door", [0, 0, Z0], 0, OpenButton=door_button)
+    door(s, refs, "vSimpleDoor", "Kitchen Door", [-3, 0, -2], -90, OpenButton=door_button)
+    living, _ = door(s, refs, "vSimpleDoor", "Living Room Door", [3, 0, -2], 90, OpenButton=door_button,
+                     IsDoorLocked=True, UnlockObjectName=KITCHEN_KEY,
+                     **{"UnlockObjectName" + f[len("itemName"):]: t
+                        for f, t in zip(inventory.LANGUAGE_FIELDS, inventory.TRANSLATED[KITCHEN_KEY])},
+                     closedDoorMsg=[show("FIND THE KEY", "house.find_the_key"), priority(1)], onOpen=[priority(3)],
+                     Inventoryslots=refs["bag"])
+    s.export(living, "LivingRoomDoor")
+    door(s, refs, "vSimpleDoor", "Pantry Door", [5.5, 0, 2], 0, OpenButton=door_button)
+    back, _ = door(s, refs, "vSimpleDoor", "Back Door", [2, 0, Z1], 0, OpenButton=door_button, IsDoorLocked=True,
+                   DoorCloseMsg="LOCKED. USE THE BACK DOOR KEY FROM YOUR INVENTORY", onOpen=[show("RUN!", "house.run")])
+    s.export(back, "BackDoor")
+    # Her bedroom door is the old kind: the player opens it with the USE button, through the
+    # leaf's touch button.
+    bedroom, bedroom_leaf = door(s, refs, "vSimpleDoorOld", "Bedroom Door", [1, UPPER, 6], 180)
+    s.component(bedroom_leaf, comp("TouchButton", OnButtonPress=[call(bedroom, "vSimpleDoorOld", "OpenOnButton")]))
+    reach_zone(s, "Bedroom Door Reach", [0, 1.2, 0], [2.2, 2.4, 3.2], bedroom_leaf, parent=bedroom)
+
+    zone(s, "Start Zone", plan()["start"], [4, 3, 4],
+         [comp("Objectivetrigger", DestroyOnTrigger=True,
+               onTriggerEnter=[show("GET INTO THE HOUSE", "house.get_in"), priority(0)])])
     zone(s, "Kitchen Zone", [-5.5, 1, -4.5], [4, 2, 2.5],
          [comp("trigger", OnEnter=[show("THE KEY MUST BE HERE", "house.key_here")])])
-
     # The living room: a red flash, for a second, each time the player walks in.
     flash = s.add("Scare Flash", position=[5.5, 2.4, -3], active=False,
                   components=[comp("Light", type="Point", color="#ff2020", intensity=3, range=9),
@@ -335,13 +363,13 @@ def objectives(s, refs, show, priority, panel):
          [comp("trigger", OnEnter=[call(flash, "GameObject", "setActive", True), show("DON'T LET HER SEE YOU", "house.not_seen")])])
     zone(s, "Back Hall Zone", [4, 1, 8], [5, 2, 4],
          [comp("trigger", OnEnter=[show("THE BACK DOOR", "house.back_door")])])
-
     zone(s, "Clear Zone", plan()["clear"], [4, 3, 3],
-         [comp("LevelClearZone", onPlayerEnter=[call(gc, "gamecontroller", "LevelClear")])])
+         [comp("LevelClearZone", onPlayerEnter=[call(refs["gc"], "gamecontroller", "LevelClear")])])
 
 
 def house_content():
-    """The content scene: the lamps, the fog and the decoration the player only sees."""
+    """The content scene: the hunter, the doors and the zones, and the lamps, the fog and the
+    decoration the player only sees."""
     s = Scene("Level2Content")
     s.add("Content Settings", components=[comp("RenderSettings", fog=True, fogColor="#050608", fogDensity=0.07,
                                                ambientLight="#07080c")])
@@ -374,6 +402,7 @@ def house_content():
     # Costly decoration the low presets leave out.
     s.add("Hanging Fog Cards", position=[0, 2, 4], components=[comp("Low")])
     s.add("Debris", position=[-3, 0, -9], components=[comp("Potato")])
+    house_story(s)
     s.write()
     write_routes()
 

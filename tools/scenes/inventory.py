@@ -201,7 +201,8 @@ def inventory_panel(s, refs):
     ui, hud, player = refs["ui"], refs["hud"], refs["player"]
     write_icons()
 
-    holder = s.add("Inventory", ui, [s.rect(stretch=True), comp("Manager"), comp("AudioSource", clip=CLICK)])
+    holder = s.place(s.add("Inventory", ui, [s.rect(stretch=True), comp("Manager"), comp("AudioSource", clip=CLICK)]),
+                     "templates/InventoryPanel.json")
     panel = s.panel("Inventory Panel", holder)
     s.label("Inventory Title", panel, "INVENTORY", at=(0, 470), font_size=54, key="hud.inventory")
     error = s.add("Inventory Error", panel, [s.rect(at=(0, 380), size=(1400, 70)),
@@ -209,7 +210,7 @@ def inventory_panel(s, refs):
                                                   color="#ff5a4a"),
                                              comp("RemoveText")])
 
-    preview = s.panel("Pickup Preview", ui, colour="#000000ff")
+    preview = s.place(s.panel("Pickup Preview", ui, colour="#000000ff"), "templates/PickupPreview.json")
     s.label("Preview Title", preview, "PICKED UP", at=(0, 380), font_size=48, key="inventory.picked_up")
     picture = s.image("Preview Picture", preview, at=(0, -10), size=(320, 320), colour="#ffffff")
 
@@ -363,7 +364,8 @@ def item(s, refs, kind, position, name=None, door=None):
         components = [comp("Items", **record)]
     else:
         components = [comp("AmmoCollect", weaponName="Rocket Launcher", ammoAmount=2)]
-    oid = s.add(title + " Pickup", position=position, components=components)
+    oid = s.place(s.add(title + " Pickup", position=position, components=components),
+                  "templates/pickups/%s.json" % kind.title().replace(" ", ""))
     s.add(title + " Model", oid, position=[0, size[1] / 2, 0], scale=size,
           components=[comp("MeshRenderer", mesh="Box", material={"color": colour})])
 
@@ -399,7 +401,8 @@ def target(s, position, yaw=0):
     """A standing board, turned yaw degrees about the vertical, that shots and blasts knock down; returns its id."""
     n = sum(1 for o in s.objects if o["name"].startswith("Target ") and "parent" not in o) + 1
     name = "Target %d" % n
-    oid = s.add(name, position=position, rotation=[0, yaw, 0], components=[comp("BoxCollider", size=[2, 1.8, 0.3])])
+    oid = s.place(s.add(name, position=position, rotation=[0, yaw, 0], components=[comp("BoxCollider", size=[2, 1.8, 0.3])]),
+                  "templates/Target.json")
     standing = s.add(name + " Standing", oid, scale=[2, 1.8, 0.3],
                      components=[comp("MeshRenderer", mesh="Box", material={"color": "#b8a070"})])
     s.add(name + " Bullseye", standing, position=[0, 0.1, -0.55], scale=[0.3, 0.3, 0.1],

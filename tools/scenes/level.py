@@ -42,10 +42,10 @@ def level(n):
     rig = player_rig.player(s, gc, camera, plan["start"])
     fps = rig["fps"]
 
-    aim = s.canvas("Aim Canvas", sort=1, active=False)
+    aim = s.place(s.canvas("Aim Canvas", sort=1, active=False), "templates/AimCanvas.json")
     crosshair = s.image("Crosshair", aim, size=(12, 12), colour=WHITE)
 
-    hud = s.canvas("HUD Canvas", active=False)
+    hud = s.place(s.canvas("HUD Canvas", active=False), "templates/HudCanvas.json")
     # Looking: a drag on the right half that misses the controls drawn over it (added after it).
     s.add("Touchpad", hud, [comp("RectTransform", anchorMin=[0.5, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
                             comp("Image", color="#00000000"), comp("Touchpad")])
@@ -81,15 +81,15 @@ def level(n):
             key="level.title_%d" % n)
 
     ui = s.canvas("Panels Canvas", sort=10)
-    pause = s.panel("Pause Menu", ui)
-    settings = s.panel("Settings Panel", ui)
+    pause = s.place(s.panel("Pause Menu", ui), "templates/PauseMenu.json")
+    settings = s.place(s.panel("Settings Panel", ui), "templates/SettingsPanel.json")
     languages = language_panel(s, ui, "Language Panel")
-    layout = s.panel("Controls Panel", ui, colour="#00000055")
+    layout = s.place(s.panel("Controls Panel", ui, colour="#00000055"), "templates/ControlsPanel.json")
     # The editor's shade lets presses through to the HUD's controls beneath it, which are dragged.
     s.field(layout, "Image", "raycastTarget", False)
-    game_over = s.panel("Game Over Panel", ui)
-    clear = s.panel("Level Clear Panel", ui)
-    no_video = s.panel("No Video Panel", ui)
+    game_over = s.place(s.panel("Game Over Panel", ui), "templates/GameOverPanel.json")
+    clear = s.place(s.panel("Level Clear Panel", ui), "templates/LevelClearPanel.json")
+    no_video = s.place(s.panel("No Video Panel", ui), "templates/NoVideoPanel.json")
 
     s.label("Pause Title", pause, "PAUSED", at=(0, 400), font_size=64, key="pause.title")
     for i, (name, text, key) in enumerate([("Resume", "RESUME", "pause.resume"), ("Restart", "RESTART", "pause.restart"),
@@ -170,8 +170,8 @@ HIT_RED = "#ff3030"
 
 
 def hud_feedback(s, refs, crosshair, settings):
-    """The ammunition counter, the hit marker at the crosshair and the sensitivity slider's label, made last so
-    the ids of the rest stay put. Returns the HUD objects a panel hides."""
+    """The ammunition counter, the hit marker at the crosshair and the sensitivity slider's label, made once the
+    weapons are in the hand. Returns the HUD objects a panel hides."""
     # Magazine / reserve of the gun in hand, under the weapon's picture; blank for the axe and bare hands.
     ammo = s.add("Ammo Counter", refs["hud"], [s.rect(at=(760, 210), size=(260, 50)),
                                                comp("Text", text="", fontSize=34, alignment="MiddleCenter",

@@ -27,7 +27,7 @@ def main_menu():
     content = s.group("All Game Objects", ui)
     s.label("Title", content, "GLOAM", at=(0, 360), size=(1200, 200), font_size=120)
     select = s.panel("Level Select", ui)
-    settings = s.panel("Settings Panel", ui)
+    settings = s.place(s.panel("Settings Panel", ui), "templates/SettingsPanel.json")
     languages = language_panel(s, ui, "Language Panel")
     s.button("Play", content, "PLAY", [call(select, "GameObject", "setActive", True)], at=(0, 120), key="menu.play")
     s.button("Settings", content, "SETTINGS", [call(settings, "GameObject", "setActive", True)], at=(0, 0),

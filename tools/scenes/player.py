@@ -16,6 +16,7 @@ def player(s, gc, camera, start):
     player = s.add("Player", tag="Player", position=start,
                    components=[comp("CharacterController", center=[0, 0.9, 0]),
                                comp("PlayerCharacter", onDead=[call(gc, "gamecontroller", "GameOverOnDeath")])])
+    s.place(player, "templates/PlayerRig.json")
     # The capsule drawn at the controller's size (radius 0.4, height 1.8).
     body = s.add("Player Body", player, position=[0, 0.9, 0], scale=[0.8, 0.9, 0.8],
           components=[comp("MeshRenderer", mesh="Capsule", material={"color": "#5a6270"})])

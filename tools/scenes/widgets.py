@@ -62,6 +62,7 @@ def flag_fields(scene, parent, at):
 def language_panel(scene, parent, name):
     panel = scene.add(name, parent, [scene.rect(stretch=True), comp("Image", color=PANEL), comp("LanguagePanel")],
                       active=False)
+    scene.place(panel, "templates/LanguagePanel.json")
     scene.label("Language Title", panel, "LANGUAGE", at=(0, 440), font_size=54, key="settings.language")
     for i, language in enumerate(LANGUAGES):
         scene.button(language, panel, NATIVE_NAMES[language], [call(panel, "LanguagePanel", "SetLanguage", language)],
@@ -72,7 +73,7 @@ def language_panel(scene, parent, name):
 
 
 def loading_screen(scene, parent):
-    screen = scene.panel("Loading Screen", parent, colour="#000000ff")
+    screen = scene.place(scene.panel("Loading Screen", parent, colour="#000000ff"), "templates/LoadingScreen.json")
     scene.label("Loading Text", screen, "LOADING...", at=(0, 80), font_size=48, key="common.loading")
     bar = scene.slider("Progress Bar", screen, at=(0, -40), size=(900, 36), active=False)
     return screen, bar
