@@ -9,23 +9,34 @@ namespace platform {
 
 void SceneExports::add(Scene& scene, const std::string& file, const std::string& name, GameObject* object,
                        const std::string& place) {
-    auto it = exports_.find(name);
-    if (it != exports_.end() && it->second.object) {
-        logWarning(place, ": export '", name, "' of scene '", scene.name, "' (", file, ") is already exported by scene '",
-                   it->second.scene, "' (", it->second.place, "); references to it keep that object");
+    std::vector<Export>& all = exports_[name];
+    std::erase_if(all, [](const Export& e) { return !e.object; });
+    for (const Export& e : all) {
+        if (e.object->scene() != &scene) continue;
+        logWarning(place, ": export '", name, "' of scene '", scene.name, "' (", file,
+                   ") is already exported by that scene (", e.place, "); references to it keep that object");
         return;
     }
-    exports_[name] = {Ref<GameObject>(object), scene.name, place};
+    all.push_back({Ref<GameObject>(object), scene.name, place});
 }
 
-GameObject* SceneExports::find(const std::string& name) const {
+GameObject* SceneExports::find(const std::string& name, const Scene* from) const {
     auto it = exports_.find(name);
-    return it == exports_.end() ? nullptr : it->second.object.get();
+    if (it == exports_.end()) return nullptr;
+    GameObject* first = nullptr;
+    for (const Export& e : it->second) {
+        GameObject* g = e.object.get();
+        if (!g) continue;
+        if (from && g->scene() == from) return g;
+        if (!first) first = g;
+    }
+    return first;
 }
 
 const std::string* SceneExports::nameOf(const GameObject* object) const {
-    for (const auto& [name, e] : exports_)
-        if (object && e.object.get() == object) return &name;
+    for (const auto& [name, all] : exports_)
+        for (const Export& e : all)
+            if (object && e.object.get() == object) return &name;
     return nullptr;
 }
 
@@ -46,7 +57,7 @@ void SceneExports::link(ExportLink& l, GameObject* target) const {
     if (l.kind == ExportLink::Kind::Ref) {
         Object* o = type->fromGameObject ? type->fromGameObject(target) : nullptr;
         if (!o || (type->accepts && !type->accepts(o))) {
-            logWarning(l.place, ": '@", l.name, "' (in scene '", find(l.name)->scene()->name, "') has no ",
+            logWarning(l.place, ": '@", l.name, "' (in scene '", target->scene()->name, "') has no ",
                        type->refTargetName ? type->refTargetName() : std::string("fitting component"),
                        "; the reference stays empty");
             return;
@@ -76,7 +87,7 @@ void SceneExports::link(ExportLink& l, GameObject* target) const {
 void SceneExports::resolve() {
     std::erase_if(links_, [this](ExportLink& l) {
         if (!l.owner) return true;
-        GameObject* target = find(l.name);
+        GameObject* target = find(l.name, l.owner->gameObject()->scene());
         if (!target) return false;
         link(l, target);
         return true;

@@ -1,7 +1,9 @@
 #pragma once
 // Names by which one loaded scene reaches objects of another: an object declares
-// "export": "Controller", and a reference "@Controller" in any other loaded scene (a ref field,
-// a list entry, a record's ref, an event call's target or object argument) points at it. A
+// "export": "Controller", and a reference "@Controller" in any loaded scene (a ref field, a list
+// entry, a record's ref, an event call's target or object argument) points at it. Several scenes
+// may export one name (each level scene exports its own controller): a reference takes its own
+// scene's export first, so a template placed in a level reaches that level's objects. A
 // reference waits until a scene exporting its name is loaded, in either order; one still
 // waiting when no load is left in the queue is logged once, naming its scene, file, object and
 // field and the loaded scenes, and stays null.
@@ -43,8 +45,7 @@ struct ExportLink {
 
 class SceneExports {
 public:
-    // The exports of a scene just built; a name another loaded scene already exports keeps its
-    // first object (logged, naming both scenes).
+    // An export of a scene just built; a name the scene already exports keeps its first object.
     void add(Scene& scene, const std::string& file, const std::string& name, GameObject* object, const std::string& place);
     void wait(ExportLink link) { links_.push_back(std::move(link)); }
     // Points every waiting reference whose name is exported now at its object.
@@ -52,7 +53,9 @@ public:
     // Logs each reference still waiting, once; `loaded` names the scenes it could have come from.
     void warnUnresolved(const std::string& loaded);
 
-    GameObject* find(const std::string& name) const;
+    // The object exported by `name`: the one of `from` where it exports the name, else the first
+    // loaded scene's.
+    GameObject* find(const std::string& name, const Scene* from = nullptr) const;
     // The name `object` is exported by, or null.
     const std::string* nameOf(const GameObject* object) const;
     bool waiting() const { return !links_.empty(); }
@@ -66,7 +69,7 @@ private:
     };
     void link(ExportLink& l, GameObject* target) const;
 
-    std::unordered_map<std::string, Export> exports_;
+    std::unordered_map<std::string, std::vector<Export>> exports_;
     std::vector<ExportLink> links_;
 };
 

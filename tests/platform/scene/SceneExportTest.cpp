@@ -51,8 +51,6 @@ TEST_F(SceneExportTest, ANameNoLoadedSceneExportsIsLoggedNamingBothScenes) {
     EXPECT_TRUE(log.contains("bad/Stray.json:4: object 'Stray' (id stray): field 'Probe.target': scene 'Stray' refers to "
                              "'@Nobody', which no loaded scene (House, Stray) exports; the reference stays empty",
                              LogLevel::Warning));
-    EXPECT_TRUE(log.contains("export 'Controller' of scene 'Stray' (bad/Stray.json) is already exported by scene 'House'",
-                             LogLevel::Warning));
     EXPECT_TRUE(log.contains("scene 'House' refers to '@FrontDoor', which no loaded scene (House, Stray) exports"));
 
     // Said once; a scene that exports the name later still completes the reference.
@@ -63,6 +61,30 @@ TEST_F(SceneExportTest, ANameNoLoadedSceneExportsIsLoggedNamingBothScenes) {
     EXPECT_EQ(findAny(world, "Controller")->getComponent<Probe>()->target.get(), findAny(world, "Front Door"));
     EXPECT_EQ(findAny(world, "Front Door")->getComponents<Probe>().front()->buddy->gameObject()->name(), "Controller");
     EXPECT_FALSE(log.contains("@Nobody"));
+}
+
+TEST_F(SceneExportTest, ATemplatePlacedInAFileReachesTheExportOfTheScenePlacingIt) {
+    // Both levels export "Keeper" and place a bell whose template calls "@Keeper".
+    LogCapture log;
+    load("scenes/LevelA.json", LoadMode::Single);
+    load("scenes/LevelB.json", LoadMode::Additive);
+    world.tick(0.02f);
+    for (const char* level : {"A", "B"}) {
+        SCOPED_TRACE(level);
+        GameObject* keeper = findAny(world, std::string("Keeper ") + level);
+        auto* bell = findAny(world, std::string("Bell ") + level)->getComponent<Probe>();
+        ASSERT_NE(keeper, nullptr);
+        EXPECT_EQ(bell->target.get(), keeper);
+        ASSERT_EQ(bell->onDeath.calls.size(), 1u);
+        EXPECT_EQ(bell->onDeath.calls[0].target.get(), keeper);
+    }
+    // Reloaded while B still exports the name, A reaches its new keeper.
+    scenes.unloadScene("LevelA");
+    world.tick(0.02f);
+    load("scenes/LevelA.json", LoadMode::Additive);
+    world.tick(0.02f);
+    EXPECT_EQ(findAny(world, "Bell A")->getComponent<Probe>()->target.get(), findAny(world, "Keeper A"));
+    for (const LogLine& l : log.lines()) EXPECT_LT(l.level, LogLevel::Warning) << l.text;
 }
 
 }  // namespace
