@@ -247,9 +247,7 @@ def house_level(s, refs):
     """Adds the house's walls and floors, its props, the keys and the HUD's story pieces to the level
     scene, and exports what the content scene's hunter, doors and zones reach."""
     messages, door_text, panel = hud_pieces(s, refs)
-    for oid, name in [(refs["gc"], "LevelController"), (refs["player"], "Player"), (refs["camera"], "MainCamera"),
-                      (refs["hud"], "Hud"), (messages, "Messages"), (door_text, "DoorMessage"),
-                      (panel, "ObjectivePanel")]:
+    for oid, name in [(messages, "Messages"), (door_text, "DoorMessage"), (panel, "ObjectivePanel")]:
         s.export(oid, name)
     s.export(next(o["id"] for o in s.objects if o["name"] == "Door Button"), "DoorButton")
     for i, cell in enumerate(o["id"] for o in s.objects if o["name"].startswith("Bag Cell ")):

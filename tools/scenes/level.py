@@ -155,6 +155,9 @@ def level(n):
     fields.update(marker_fields)
     fields.update(flags)
     refs = dict(rig, gc=gc, camera=camera, hud=hud, ui=ui, error=error)
+    # Every level exports these by one name, so the shared panels' templates call "@LevelController".
+    for oid, name in [(gc, "LevelController"), (rig["player"], "Player"), (camera, "MainCamera"), (hud, "Hud")]:
+        s.export(oid, name)
     fields.update(inventory.inventory_panel(s, refs))
     fields["ObjectsToOff"] = hud_objects + refs["hud_objects"]
     if n == 2:

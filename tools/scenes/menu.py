@@ -22,6 +22,8 @@ def main_menu():
     volume = effects_volume(s)
     menu = s.add("Main Menu", components=[comp("MainMenuScript"), comp("LevelController"),
                                           comp("AudioSource", clip=CLICK)])
+    # Exported, so the settings panel shared with the levels can name the controller of any scene placing it.
+    s.export(menu, "MenuController")
 
     ui = s.canvas("Menu Canvas")
     content = s.group("All Game Objects", ui)

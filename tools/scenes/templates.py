@@ -2,7 +2,8 @@
 under content/templates/, and each scene places it with overrides of what its copy does differently.
 
 A template holds what every copy of it has in common: the objects, components and fields all copies
-share (a field that names an object outside the copy is always the placement's). What one copy has
+share (a field that names an object outside the copy is the placement's, unless the object is exported
+by a name every copy's scene exports: "@LevelController" reaches the controller of the scene placing it). What one copy has
 beyond it becomes its placement's overrides and added objects, so a placement builds the same objects
 the full subtree did.
 """
@@ -44,11 +45,26 @@ class Instance:
             seen[base] = seen.get(base, 0) + 1
             self.key[o["id"]] = base if seen[base] == 1 else "%s#%d" % (base, seen[base])
         self.by_key = {k: oid for oid, k in self.key.items()}
+        self.exports = {o["id"]: o["export"] for o in scene.objects if "export" in o}
+
+    def exported(self, value):
+        """value with references to exported objects outside the copy as "@name", as every scene placing
+        the template can write them."""
+        if isinstance(value, Ref):
+            return "@" + self.exports[value] if value not in self.members and value in self.exports else value
+        if isinstance(value, dict):
+            return {k: self.exported(v) for k, v in value.items()}
+        if isinstance(value, (list, tuple)):
+            return [self.exported(v) for v in value]
+        return value
 
     def norm(self, value):
-        """value with references inside the copy as their keys; None where it names an object outside."""
+        """value with references inside the copy as their keys and those to exported objects outside by
+        name; None where it names another object outside."""
         if isinstance(value, Ref):
-            return {"$in": self.key[value]} if value in self.members else None
+            if value in self.members:
+                return {"$in": self.key[value]}
+            return "@" + self.exports[value] if value in self.exports else None
         if isinstance(value, dict):
             out = {}
             for k, v in value.items():
@@ -71,6 +87,11 @@ class Instance:
 def _same(values):
     first = json.dumps(values[0], sort_keys=True)
     return all(json.dumps(v, sort_keys=True) == first for v in values[1:])
+
+
+def _most_common(values):
+    texts = [json.dumps(v, sort_keys=True) for v in values]
+    return values[max(range(len(values)), key=lambda i: (texts.count(texts[i]), -i))]
 
 
 class Template:
@@ -107,9 +128,12 @@ class Template:
                     for inst, x in zip(instances, copies):
                         xf = x["components"][n].get("fields", {})
                         values.append(inst.norm(xf[f]) if f in xf else None)
-                    # The first copy's value where every copy sets it to something inside; the others override it.
-                    if all(v is not None for v in values) and self._inside(values[0]):
-                        fields[f] = values[0]
+                    # The value most copies set (the first of equals) where every copy sets it to something
+                    # inside or exported; the others override it.
+                    if all(v is not None for v in values):
+                        common = _most_common(values)
+                        if self._inside(common):
+                            fields[f] = common
                 if fields:
                     c["fields"] = fields
                 comps.append(c)
@@ -238,7 +262,7 @@ def placement(template, inst, named):
         for n, c in enumerate(o["components"][:len(t["components"])]):
             tc = t["components"][n]
             own = tc.get("fields", {})
-            diff = {f: named(v) for f, v in c.get("fields", {}).items()
+            diff = {f: named(inst.exported(v)) for f, v in c.get("fields", {}).items()
                     if f not in own or not _same([inst.norm(v), own[f]])}
             if diff:
                 assert c["type"] not in seen_types, (template.path, key, c["type"], "a field of a second component")
@@ -248,7 +272,7 @@ def placement(template, inst, named):
             d["fields"] = fields
         extra = o["components"][len(t["components"]):]
         if extra:
-            d["components"] = [named(c) for c in extra]
+            d["components"] = [named(inst.exported(c)) for c in extra]
         if o["id"] == rid:
             for k in ("tag", "active", "transform", "export"):
                 if k in d:
@@ -317,6 +341,6 @@ def check(template, inst, p, ids):
             for type_name, fields in d.get("fields", {}).items():
                 next(c for c in built["components"] if c["type"] == type_name)["fields"].update(fields)
             built["components"] += d.get("components", [])
-        want = settled(named(o, ids))
+        want = settled(named(dict(o, components=inst.exported(o["components"])), ids))
         assert settled(built) == want, (template.path, instance, key, settled(built), want)
 
