@@ -213,6 +213,8 @@ def inventory_panel(s, refs):
     preview = s.place(s.panel("Pickup Preview", ui, colour="#000000ff"), "templates/PickupPreview.json")
     s.label("Preview Title", preview, "PICKED UP", at=(0, 380), font_size=48, key="inventory.picked_up")
     picture = s.image("Preview Picture", preview, at=(0, -10), size=(320, 320), colour="#ffffff")
+    # Every cell shows its item here; exported, so the inventory template's cells name it themselves.
+    s.export(picture, "PickupPicture")
 
     def cell(name, at, label=None):
         oid = s.add(name, panel, [s.rect(at=at, size=(170, 170)),

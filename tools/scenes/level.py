@@ -44,6 +44,8 @@ def level(n):
 
     aim = s.place(s.canvas("Aim Canvas", sort=1, active=False), "templates/AimCanvas.json")
     crosshair = s.image("Crosshair", aim, size=(12, 12), colour=WHITE)
+    # The player rig's weapons show their hits on it.
+    s.export(crosshair, "Crosshair")
 
     hud = s.place(s.canvas("HUD Canvas", active=False), "templates/HudCanvas.json")
     # Looking: a drag on the right half that misses the controls drawn over it (added after it).
