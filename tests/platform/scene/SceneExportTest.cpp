@@ -1,6 +1,7 @@
-// Names across scenes: a reference "@Name" reaches the object another loaded scene exports by
-// that name, whichever of the two scenes is loaded first, before the new scene wakes up; a name
-// nothing exports once the loads are done is logged naming both scenes and stays empty.
+// Names across scenes: a reference "@Name" reaches the object a loaded scene exports by that
+// name (its own scene's first), whichever of the two scenes is loaded first, before the new scene
+// wakes up; a name nothing exports once the loads are done is logged naming both scenes and stays
+// empty.
 
 #include <gtest/gtest.h>
 
