@@ -162,6 +162,7 @@ GameObject* World::cloneDetached(const GameObject& original, GameObject*& holder
         for (const FieldInfo* f : c->type().allFields()) remapValue(*f->type, f->access(c), map);
     }
     copy->name_ = original.name_ + "(Clone)";
+    if (copyObserver_) copyObserver_(map);
     return copy;
 }
 

@@ -13,6 +13,7 @@
 // 4, 8, 9 and 11 the services run in the order ServiceOrder.h declares.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,10 @@ public:
     GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
     GameObject* instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                             Transform* parent = nullptr);
+    // Told of every copy once its fields are set and before it wakes up, with each copied
+    // object and component by the key of its original's handle (templates link names with it).
+    using CopyObserver = std::function<void(const std::unordered_map<std::uint64_t, Object*>& copies)>;
+    void setCopyObserver(CopyObserver observer) { copyObserver_ = std::move(observer); }
     // Removes the object (and its subtree) at the end of this frame, or `delay` seconds of game
     // time from now; it is gone, and refs to it read null, from then on.
     void destroy(GameObject* object, float delay = 0);
@@ -209,6 +214,7 @@ private:
     int servicePasses_ = 0;
     std::unordered_set<std::string> notedOnce_;
     bool inFrame_ = false;
+    CopyObserver copyObserver_;
 };
 
 }  // namespace platform

@@ -259,7 +259,9 @@ std::vector<BuiltScene> SceneBuilder::buildTemplates(const std::vector<TemplateS
     // Fields last: a template may refer to any template of the batch, itself included.
     std::vector<BuiltScene> out;
     for (Made& m : made) {
-        fill(m.source->description, m.objects, nullptr);
+        std::vector<ExportLink> links;
+        fill(m.source->description, m.objects, &links);
+        if (!links.empty()) library.addLinks(m.source->key, std::move(links));
         out.push_back({m.scene, &m.source->description, std::move(m.objects.objects)});
     }
     return out;

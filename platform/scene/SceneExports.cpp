@@ -85,18 +85,25 @@ void SceneExports::link(ExportLink& l, GameObject* target) const {
 }
 
 void SceneExports::resolve() {
-    std::erase_if(links_, [this](ExportLink& l) {
-        if (!l.owner) return true;
+    std::erase_if(links_, [](const ExportLink& l) { return !l.owner; });
+    for (ExportLink& l : links_) {
         GameObject* target = find(l.name, l.owner->gameObject()->scene());
-        if (!target) return false;
+        if (!target || target == l.linkedTo.get()) continue;
         link(l, target);
-        return true;
-    });
+        l.linkedTo.reset(target);
+        l.linked = true;
+    }
+}
+
+bool SceneExports::waiting() const {
+    for (const ExportLink& l : links_)
+        if (l.owner && !l.linked) return true;
+    return false;
 }
 
 void SceneExports::warnUnresolved(const std::string& loaded) {
     for (ExportLink& l : links_) {
-        if (l.warned || !l.owner) continue;
+        if (l.warned || !l.owner || l.linked) continue;
         l.warned = true;
         logWarning(l.place, ": scene '", l.scene, "' refers to '@", l.name, "', which no loaded scene (", loaded,
                    ") exports; the reference stays empty");

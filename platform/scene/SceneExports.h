@@ -6,7 +6,8 @@
 // scene's export first, so a template placed in a level reaches that level's objects. A
 // reference waits until a scene exporting its name is loaded, in either order; one still
 // waiting when no load is left in the queue is logged once, naming its scene, file, object and
-// field and the loaded scenes, and stays null.
+// field and the loaded scenes, and stays null. A linked reference is kept while its owner
+// lives, so that a scene unloaded and loaded again is linked to once more.
 
 #include <cstddef>
 #include <string>
@@ -40,6 +41,8 @@ struct ExportLink {
     std::string name;            // without the '@'
     std::string scene;
     std::string place;           // "file:line: object 'x' (id y): field 'z'"
+    Ref<GameObject> linkedTo;    // the export it points at now
+    bool linked = false;         // ever: one whose scene was unloaded is not missing
     bool warned = false;
 };
 
@@ -48,7 +51,8 @@ public:
     // An export of a scene just built; a name the scene already exports keeps its first object.
     void add(Scene& scene, const std::string& file, const std::string& name, GameObject* object, const std::string& place);
     void wait(ExportLink link) { links_.push_back(std::move(link)); }
-    // Points every waiting reference whose name is exported now at its object.
+    // Points every reference whose name is exported now at its object, unless it already
+    // points there.
     void resolve();
     // Logs each reference still waiting, once; `loaded` names the scenes it could have come from.
     void warnUnresolved(const std::string& loaded);
@@ -58,7 +62,7 @@ public:
     GameObject* find(const std::string& name, const Scene* from = nullptr) const;
     // The name `object` is exported by, or null.
     const std::string* nameOf(const GameObject* object) const;
-    bool waiting() const { return !links_.empty(); }
+    bool waiting() const;
     void clear();
 
 private:

@@ -9,7 +9,11 @@
 
 namespace platform {
 
-Templates::Templates(World& world) : world_(world) {}
+Templates::Templates(World& world) : world_(world) {
+    world_.setCopyObserver([this](const std::unordered_map<std::uint64_t, Object*>& copies) { linkCopy(copies); });
+}
+
+Templates::~Templates() { world_.setCopyObserver({}); }
 
 GameObject* Templates::load(World& world, const std::string& path) {
     SceneManager& scenes = world.service<SceneManager>();
@@ -64,6 +68,43 @@ GameObject* Templates::holder(const std::string& package, std::uint32_t origin) 
 
 void Templates::add(const std::string& key, GameObject* root) { roots_[key] = root; }
 
+void Templates::addLinks(const std::string& key, std::vector<ExportLink> links) {
+    for (ExportLink& l : links) {
+        l.scene = key;
+        links_.push_back(std::move(l));
+    }
+}
+
+void Templates::linkCopy(const std::unordered_map<std::uint64_t, Object*>& copies) {
+    if (links_.empty()) return;
+    SceneManager& scenes = world_.service<SceneManager>();
+    SceneExports& exports = scenes.exports();
+    bool any = false;
+    for (ExportLink& t : links_) {
+        const Component* owner = t.owner.get();
+        if (!owner) continue;
+        auto it = copies.find(owner->handle().key());
+        if (it == copies.end()) continue;
+        ExportLink l = t;
+        l.owner.reset(it->second);
+        if (!exports.find(t.name)) {
+            // Warned for the template once, not for every copy; the copy still links when a
+            // scene exporting the name loads.
+            if (!t.warned) {
+                std::string loaded;
+                for (Scene* s : scenes.loadedScenes()) loaded += (loaded.empty() ? "" : ", ") + s->name;
+                logWarning(t.place, ": a copy of template '", t.scene, "' refers to '@", t.name,
+                           "', which no loaded scene (", loaded, ") exports; the reference stays empty until one does");
+                t.warned = true;
+            }
+            l.warned = true;
+        }
+        exports.wait(std::move(l));
+        any = true;
+    }
+    if (any) exports.resolve();
+}
+
 void Templates::unloadPackage(const std::string& package) {
     if (package.empty()) return;
     auto it = holders_.find(package);
@@ -76,11 +117,13 @@ void Templates::unloadPackage(const std::string& package) {
         if (r->first.compare(0, prefix.size(), prefix) == 0) r = roots_.erase(r);
         else ++r;
     }
+    std::erase_if(links_, [&](const ExportLink& l) { return l.scene.compare(0, prefix.size(), prefix) == 0; });
 }
 
 void Templates::shutdown(World&) {
     roots_.clear();
     holders_.clear();
+    links_.clear();
 }
 
 }  // namespace platform

@@ -100,6 +100,72 @@ TEST_F(PlacedTemplateTest, BuildsWhatACopyWithTheSameFieldsSetIs) {
     EXPECT_EQ(SceneWriter::write(world, *fromFile, &scenes.settings(), SceneWriter::Ids::Numbered), expected);
 }
 
+// A template naming another scene's export: the copy placed in a file and the copy made at run
+// time both reach the exported object, while the template itself keeps the reference empty.
+TEST_F(PlacedTemplateTest, NamesInATemplateLinkInPlacedAndRunTimeCopiesAlike) {
+    LogCapture log;
+    ASSERT_TRUE(scenes.loadSceneFileNow(fixtures() + "/scenes/House.json", "scenes/House.json", LoadMode::Single));
+    world.tick(0.02f);
+    GameObject* controller = findAny(world, "Controller");
+    ASSERT_NE(controller, nullptr);
+    const ParsedScene p = read(R"(    { "id": "porch-sentry", "template": "templates/Sentry.json" })");
+    ASSERT_TRUE(p.ok()) << all(p);
+    Scene* fromFile = build(p, "placed");
+    GameObject* sentry = Templates::load(world, "templates/Sentry.json");
+    ASSERT_NE(sentry, nullptr);
+    GameObject* atRunTime = world.instantiate(*sentry, {1, 0, 0}, glm::quat(1, 0, 0, 0));
+    GameObject* placed = nullptr;
+    for (GameObject* g : world.objects())
+        if (g->scene() == fromFile && g->name() == "Sentry") placed = g;
+    ASSERT_NE(placed, nullptr);
+
+    EXPECT_EQ(sentry->getComponent<Probe>()->target.get(), nullptr) << "the template itself";
+    for (GameObject* copy : {placed, atRunTime}) {
+        SCOPED_TRACE(copy->name());
+        auto* probe = copy->getComponent<Probe>();
+        EXPECT_EQ(probe->target.get(), controller);
+        ASSERT_EQ(probe->points.size(), 2u);
+        EXPECT_EQ(probe->points[0].get(), copy) << "an id inside the template points into the copy";
+        EXPECT_EQ(probe->points[1].get(), controller) << "a list entry";
+        EXPECT_EQ(child(copy, "Eye")->getComponent<Probe>()->buddy.get(), controller->getComponent<Probe>())
+            << "a component reference on a child";
+        journal().clear();
+        probe->onDeath.raise();
+        EXPECT_EQ(journal(), std::vector<std::string>{"controller:Count 7"}) << "an event call's target";
+    }
+    EXPECT_FALSE(log.contains("Sentry", LogLevel::Warning));
+}
+
+TEST_F(PlacedTemplateTest, ARunTimeCopyWaitingForANameWarnsOnceAndLinksWhenItLoads) {
+    LogCapture log;
+    GameObject* sentry = Templates::load(world, "templates/Sentry.json");
+    ASSERT_NE(sentry, nullptr);
+    const GameObject* copies[] = {world.instantiate(*sentry), world.instantiate(*sentry)};
+    world.tick(0.02f);
+    EXPECT_EQ(copies[0]->getComponent<Probe>()->target.get(), nullptr);
+    EXPECT_TRUE(log.contains("templates/Sentry.json:6: object 'Sentry' (id sentry): field 'Probe.target': a copy of "
+                             "template 'templates/Sentry.json' refers to '@Controller', which no loaded scene "
+                             "(Untitled) exports; the reference stays empty until one does",
+                             LogLevel::Warning));
+    EXPECT_TRUE(log.contains("templates/Sentry.json:10: object 'Eye' (id eye): field 'Probe.buddy': a copy of template",
+                             LogLevel::Warning));
+    std::size_t said = 0;
+    for (const LogLine& l : log.lines()) said += l.text.find("field 'Probe.target'") != std::string::npos;
+    EXPECT_EQ(said, 1u) << "once for the template, not for every copy";
+
+    log.clear();
+    ASSERT_TRUE(scenes.loadSceneFileNow(fixtures() + "/scenes/House.json", "scenes/House.json", LoadMode::Additive));
+    world.tick(0.02f);
+    GameObject* controller = findAny(world, "Controller");
+    ASSERT_NE(controller, nullptr);
+    for (const GameObject* copy : copies) {
+        EXPECT_EQ(copy->getComponent<Probe>()->target.get(), controller);
+        EXPECT_EQ(child(const_cast<GameObject*>(copy), "Eye")->getComponent<Probe>()->buddy.get(),
+                  controller->getComponent<Probe>());
+    }
+    EXPECT_FALSE(log.contains("@Controller")) << "the scene that completes them says nothing more";
+}
+
 TEST_F(PlacedTemplateTest, ASavedSceneWritesThePlacementAndWhatDiffersFromTheTemplate) {
     const ParsedScene placed = read(kPlaced);
     ASSERT_TRUE(placed.ok()) << all(placed);

@@ -88,4 +88,26 @@ TEST_F(SceneExportTest, ATemplatePlacedInAFileReachesTheExportOfTheScenePlacingI
     for (const LogLine& l : log.lines()) EXPECT_LT(l.level, LogLevel::Warning) << l.text;
 }
 
+// A level restart may load one scene again while the other stays: the one that stayed points at
+// the new scene's objects, not at the unloaded ones.
+TEST_F(SceneExportTest, AReloadedSceneIsLinkedAgainByTheSceneThatStayed) {
+    LogCapture log;
+    load("scenes/House.json", LoadMode::Single);
+    load("scenes/HouseContent.json", LoadMode::Additive);
+    world.tick(0.02f);
+    auto* doorProbe = findAny(world, "Front Door")->getComponents<Probe>().front();
+    ASSERT_TRUE(scenes.unloadScene("House"));
+    world.tick(0.02f);
+    EXPECT_EQ(doorProbe->buddy.get(), nullptr);
+    load("scenes/House.json", LoadMode::Additive);
+    world.tick(0.02f);
+    auto* controller = findAny(world, "Controller")->getComponent<Probe>();
+    EXPECT_EQ(doorProbe->buddy.get(), controller);
+    journal().clear();
+    doorProbe->onDeath.raise();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"controller:Count 4", "door:Take Probe on Controller"}));
+    EXPECT_EQ(controller->target->name(), "Front Door") << "the new scene reaches the one that stayed";
+    for (const LogLine& l : log.lines()) EXPECT_LT(l.level, LogLevel::Warning) << l.text;
+}
+
 }  // namespace
