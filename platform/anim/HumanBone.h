@@ -19,5 +19,8 @@ inline constexpr std::size_t kHumanBoneCount = std::size_t(HumanBone::RightToes)
 
 std::string_view humanBoneName(HumanBone bone);
 std::optional<HumanBone> humanBoneFromName(std::string_view name);
+// The bone a model's joint name stands for, whatever the rig's naming: "LeftUpperArm",
+// "upperarm.L", "mixamorig:LeftArm", "thigh_l" and the like, in any case.
+std::optional<HumanBone> humanBoneFromJointName(std::string_view name);
 
 }  // namespace platform
