@@ -148,7 +148,7 @@ TEST(BlendTree1D, ThresholdsGiveEachClipAndBetweenTheirBlend) {
     const struct {
         float parameter;
         float spineY;
-    } cases[] = {{0.0f, 1.0f}, {0.5f, 2.0f}, {2.0f, 4.0f}, {0.25f, 1.5f}, {1.25f, 3.0f}, {-1.0f, 1.0f}, {9.0f, 4.0f}};
+    } cases[] = {{0.0f, 1.0f}, {0.5f, 2.0f}, {2.0f, 4.0f}, {0.125f, 1.25f}, {1.0f, 2.0f + 2.0f / 3.0f}, {-1.0f, 1.0f}, {9.0f, 4.0f}};
     Pose out, scratch;
     for (const auto& c : cases) {
         tree.sample(s, c.parameter, 0.3f, true, out, scratch);

@@ -33,6 +33,7 @@ TEST(HumanBoneName, SkeletonMapsItsJointsAndPoseGivesTheirTransforms) {
     std::string error;
     EXPECT_EQ(s.addJoint("orphan", 5, {}, &error), -1);
     EXPECT_NE(error.find("joint 'orphan': parent 5"), std::string::npos) << error;
+    EXPECT_EQ(s.addJoint("itself", 2, {}), -1);
     EXPECT_EQ(s.jointCount(), 2u);
     EXPECT_EQ(s.humanJoint(HumanBone::Hips), hips);
     EXPECT_EQ(s.humanJoint(HumanBone::LeftUpperArm), arm);
