@@ -64,9 +64,48 @@ class Reader {
 public:
     explicit Reader(const tinygltf::Model& gltf) : gltf_(gltf) {}
 
-    // Every element of accessor `index` as floats, `components` per element, after checking that
-    // it lies within its buffer view and buffer.
+    // Every element of accessor `index` as floats, `components` per element.
     std::vector<float> floats(int index, const std::string& user, const Accepts& accepts, int& components) const {
+        const Span span = locate(index, user, accepts);
+        components = span.components;
+        std::vector<float> out(span.count * size_t(span.components));
+        for (size_t i = 0; i < span.count; ++i)
+            for (int c = 0; c < span.components; ++c)
+                out[i * size_t(span.components) + size_t(c)] =
+                    readComponent(span.at(i, c), span.componentType, span.normalized);
+        return out;
+    }
+
+    // The elements of a scalar accessor of unsigned integers, read exactly.
+    std::vector<std::uint32_t> integers(int index, const std::string& user, const Accepts& accepts) const {
+        const Span span = locate(index, user, accepts);
+        std::vector<std::uint32_t> out(span.count);
+        for (size_t i = 0; i < span.count; ++i) {
+            const unsigned char* p = span.at(i, 0);
+            switch (span.componentType) {
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i] = p[0]; break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { std::uint16_t v; std::memcpy(&v, p, 2); out[i] = v; break; }
+                default: std::memcpy(&out[i], p, 4); break;
+            }
+        }
+        return out;
+    }
+
+private:
+    struct Span {
+        const unsigned char* base = nullptr;
+        size_t count = 0;
+        size_t stride = 0;
+        int components = 0;
+        int componentSize = 0;
+        int componentType = 0;
+        bool normalized = false;
+        const unsigned char* at(size_t i, int c) const { return base + i * stride + size_t(c) * size_t(componentSize); }
+    };
+
+    // Where accessor `index` lies, after checking that every element is within its buffer view
+    // and the view within its buffer.
+    Span locate(int index, const std::string& user, const Accepts& accepts) const {
         const std::string where = user + ": accessor " + std::to_string(index);
         if (index < 0 || index >= int(gltf_.accessors.size()))
             refuse(user, "accessor " + std::to_string(index) + " does not exist (the file has " +
@@ -91,29 +130,27 @@ public:
         if (view.byteOffset > buffer.data.size() || view.byteLength > buffer.data.size() - view.byteOffset)
             refuse(viewWhere, "runs past the end of buffer " + std::to_string(view.buffer) + " (" +
                                   std::to_string(buffer.data.size()) + " bytes)");
-        components = tinygltf::GetNumComponentsInType(std::uint32_t(acc.type));
-        const int componentSize = tinygltf::GetComponentSizeInBytes(std::uint32_t(acc.componentType));
-        const size_t elementSize = size_t(components) * size_t(componentSize);
-        const size_t stride = view.byteStride ? view.byteStride : elementSize;
-        if (stride < elementSize) refuse(viewWhere, "has a byte stride smaller than one element");
+        Span span;
+        span.count = acc.count;
+        span.components = tinygltf::GetNumComponentsInType(std::uint32_t(acc.type));
+        span.componentSize = tinygltf::GetComponentSizeInBytes(std::uint32_t(acc.componentType));
+        span.componentType = acc.componentType;
+        span.normalized = acc.normalized;
+        const size_t elementSize = size_t(span.components) * size_t(span.componentSize);
+        span.stride = view.byteStride ? view.byteStride : elementSize;
+        if (span.stride < elementSize) refuse(viewWhere, "has a byte stride smaller than one element");
+        // Worked out by division, so no product of counts from the file can wrap around.
         if (acc.count > 0) {
-            const size_t span = acc.byteOffset + stride * (acc.count - 1) + elementSize;
-            if (acc.count > view.byteLength || span > view.byteLength)
+            const bool fits = acc.byteOffset <= view.byteLength && view.byteLength - acc.byteOffset >= elementSize &&
+                              acc.count - 1 <= (view.byteLength - acc.byteOffset - elementSize) / span.stride;
+            if (!fits)
                 refuse(where, std::to_string(acc.count) + " elements do not fit in buffer view " +
                                   std::to_string(acc.bufferView) + " (" + std::to_string(view.byteLength) + " bytes)");
         }
-        std::vector<float> out(acc.count * size_t(components));
-        const unsigned char* base = buffer.data.data() + view.byteOffset + acc.byteOffset;
-        for (size_t i = 0; i < acc.count; ++i)
-            for (int c = 0; c < components; ++c)
-                out[i * size_t(components) + size_t(c)] =
-                    readComponent(base + i * stride + size_t(c) * size_t(componentSize), acc.componentType, acc.normalized);
-        return out;
+        span.base = buffer.data.data() + view.byteOffset + acc.byteOffset;
+        return span;
     }
 
-    size_t count(int index) const { return gltf_.accessors[size_t(index)].count; }
-
-private:
     const tinygltf::Model& gltf_;
 };
 
@@ -181,15 +218,12 @@ ModelPrimitive readPrimitive(const Reader& reader, const tinygltf::Primitive& sr
 
     std::vector<std::uint32_t> order;
     if (src.indices >= 0) {
-        const auto values = reader.floats(src.indices, where + " indices", kIndices, n);
-        order.reserve(values.size());
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (values[i] >= float(count))
+        order = reader.integers(src.indices, where + " indices", kIndices);
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i] >= count)
                 refuse(where + " indices: accessor " + std::to_string(src.indices),
-                       "index " + std::to_string(std::uint64_t(values[i])) + " at " + std::to_string(i) +
-                           " is past the last vertex (" + std::to_string(count) + " vertices)");
-            order.push_back(std::uint32_t(values[i]));
-        }
+                       "index " + std::to_string(order[i]) + " at " + std::to_string(i) + " is past the last vertex (" +
+                           std::to_string(count) + " vertices)");
     } else {
         for (size_t i = 0; i < count; ++i) order.push_back(std::uint32_t(i));
     }

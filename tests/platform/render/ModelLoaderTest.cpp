@@ -1,6 +1,7 @@
 // glTF models written by the tests themselves: a skinned strip with two joints and a two-key clip
 // that loads with its values, and broken copies of it that are each refused naming the place.
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -89,9 +90,9 @@ Fixture skinnedStrip() {
 class ModelLoaderTest : public ::testing::Test {
 protected:
     ModelLoaderTest() {
-        dir = std::filesystem::temp_directory_path() /
-              ("gloam-model-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = std::filesystem::temp_directory_path() / ("gloam-model-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -201,6 +202,8 @@ const BadCase kBadCases[] = {
      "accessor 2", "do not fit in buffer view 2"},
     {"StridePastView", [](Fixture& f) { f.gltf["bufferViews"][0]["byteStride"] = 16; },
      "accessor 0", "do not fit in buffer view 0"},
+    {"OffsetPastView", [](Fixture& f) { f.gltf["accessors"][5]["byteOffset"] = 8; },
+     "indices: accessor 5", "do not fit in buffer view 5"},
     {"TruncatedBuffer", [](Fixture& f) { f.bin.resize(200); }, "strip", "not a readable glTF file"},
     {"PositionsAsBytes", [](Fixture& f) { f.gltf["accessors"][0]["componentType"] = 5121; },
      "mesh 0 primitive 0 POSITION: accessor 0", "component type 5121"},
