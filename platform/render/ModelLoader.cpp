@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #define GLM_ENABLE_EXPERIMENTAL
@@ -443,13 +444,29 @@ ModelData convert(const tinygltf::Model& gltf) {
     return model;
 }
 
+const char* const kRefused = "; the model is not loaded";
+
+std::optional<ModelData> finish(bool read, const tinygltf::Model& gltf, std::string err, const std::string& path,
+                                std::string& error) {
+    if (!read) {
+        while (!err.empty() && err.back() == '\n') err.pop_back();
+        error = path + ": not a readable glTF file (" + (err.empty() ? std::string("no reason given") : err) + ")" + kRefused;
+        return std::nullopt;
+    }
+    try {
+        return convert(gltf);
+    } catch (const Refusal& e) {
+        error = path + ": " + e.what() + kRefused;
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::optional<ModelData> loadModel(const std::string& path, std::string& error) {
-    const std::string refused = "; the model is not loaded";
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        error = path + ": no such model file" + refused;
+        error = path + ": no such model file" + kRefused;
         return std::nullopt;
     }
     tinygltf::TinyGLTF loader;
@@ -457,17 +474,30 @@ std::optional<ModelData> loadModel(const std::string& path, std::string& error) 
     std::string err, warn;
     const bool binary = std::filesystem::path(path).extension() == ".glb";
     const bool read = binary ? loader.LoadBinaryFromFile(&gltf, &err, &warn, path) : loader.LoadASCIIFromFile(&gltf, &err, &warn, path);
-    if (!read) {
-        while (!err.empty() && err.back() == '\n') err.pop_back();
-        error = path + ": not a readable glTF file (" + (err.empty() ? std::string("no reason given") : err) + ")" + refused;
+    return finish(read, gltf, err, path, error);
+}
+
+std::optional<ModelData> loadModelFromMemory(std::string_view bytes, const std::string& name, std::string& error) {
+    if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
+        error = name + ": too large for a model" + kRefused;
         return std::nullopt;
     }
-    try {
-        return convert(gltf);
-    } catch (const Refusal& e) {
-        error = path + ": " + e.what() + refused;
-        return std::nullopt;
-    }
+    tinygltf::TinyGLTF loader;
+    // No file exists for it, so tinygltf reports any other file it names as not found.
+    loader.SetFsCallbacks({
+        [](const std::string&, void*) { return false; },
+        [](const std::string& path, void*) { return path; },
+        [](std::vector<unsigned char>*, std::string*, const std::string&, void*) { return false; },
+        [](std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; },
+        nullptr,
+    });
+    tinygltf::Model gltf;
+    std::string err, warn;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto length = static_cast<unsigned int>(bytes.size());
+    const bool read = bytes.substr(0, 4) == "glTF" ? loader.LoadBinaryFromMemory(&gltf, &err, &warn, data, length)
+                                                   : loader.LoadASCIIFromString(&gltf, &err, &warn, bytes.data(), length, "");
+    return finish(read, gltf, err, name, error);
 }
 
 }  // namespace platform

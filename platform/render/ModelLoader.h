@@ -5,11 +5,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/render/ModelData.h"
 
 namespace platform {
 
 std::optional<ModelData> loadModel(const std::string& path, std::string& error);
+
+// A model held in memory, .glb or .gltf by its first bytes; `name` stands for the file in errors.
+// It must be self-contained: buffers and images that name other files are refused.
+std::optional<ModelData> loadModelFromMemory(std::string_view bytes, const std::string& name, std::string& error);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -182,6 +183,27 @@ TEST_F(ModelLoaderTest, SkinnedStripLoadsFromGltfAndGlbAlike) {
         EXPECT_EQ(clip.samplers.at(1).interpolation, ModelInterpolation::Step);
         EXPECT_EQ(clip.samplers.at(1).values.at(1), glm::vec4(0, 2, 0, 0));
     }
+}
+
+TEST_F(ModelLoaderTest, ModelInMemoryLoadsOnlyWhenSelfContained) {
+    const Fixture f = skinnedStrip();
+    std::ifstream in(writeGlb(f), std::ios::binary);
+    const std::string glb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto model = platform::loadModelFromMemory(glb, "pack/strip.glb", error);
+    ASSERT_TRUE(model) << error;
+    EXPECT_EQ(model->meshes.at(0).primitives.at(0).indices.size(), 6u);
+    EXPECT_EQ(model->clips.at(0).samplers.at(1).values.at(1), glm::vec4(0, 2, 0, 0));
+
+    // Even with strip.bin at hand in the working folder, the model in memory may not read it.
+    writeGltf(f);
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const bool loaded = bool(platform::loadModelFromMemory(f.gltf.dump(), "pack/strip.gltf", error));
+    std::filesystem::current_path(cwd);
+    EXPECT_FALSE(loaded);
+    EXPECT_THAT(error, ::testing::HasSubstr("pack/strip.gltf: not a readable glTF file"));
+    EXPECT_THAT(error, ::testing::HasSubstr("strip.bin"));
 }
 
 struct BadCase {
