@@ -68,7 +68,11 @@ Fixture skinnedStrip() {
                        accessor(3, 5121, 4, "VEC4"), accessor(4, 5126, 4, "VEC4"), accessor(5, 5123, 4, "SCALAR"),
                        accessor(6, 5126, 2, "MAT4"), accessor(7, 5126, 2, "SCALAR"), accessor(8, 5126, 2, "VEC4"),
                        accessor(9, 5126, 2, "VEC3")}},
-        {"materials", {{{"name", "Skin"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.25, 0.125, 1.0}}}}}}},
+        {"materials", {{{"name", "Skin"},
+                        {"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.25, 0.125, 1.0}}, {"baseColorTexture", {{"index", 0}}}}}}}},
+        {"textures", {{{"source", 0}}}},
+        // One opaque red pixel, embedded as a PNG.
+        {"images", {{{"uri", "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="}}}},
         {"meshes", {{{"name", "Strip"},
                      {"primitives", {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"TEXCOORD_0", 2}, {"JOINTS_0", 3},
                                                       {"WEIGHTS_0", 4}}},
@@ -157,6 +161,10 @@ TEST_F(ModelLoaderTest, SkinnedStripLoadsFromGltfAndGlbAlike) {
         EXPECT_EQ(prim.vertices[0].color, glm::vec4(1.f));
         EXPECT_EQ(prim.material, 0);
         EXPECT_EQ(model->materials.at(0).baseColor, glm::vec4(0.5f, 0.25f, 0.125f, 1.f));
+        EXPECT_EQ(model->materials.at(0).baseColorImage, 0);
+        const auto& image = model->images.at(0);
+        EXPECT_EQ(image.width, 1);
+        EXPECT_EQ(image.pixels.size(), size_t(image.components));
 
         ASSERT_EQ(model->nodes.size(), 3u);
         EXPECT_EQ(model->nodes[2].name, "Spine");
@@ -255,6 +263,8 @@ const BadCase kBadCases[] = {
      "animation 0 channel 1", "node 9"},
     {"RotationAsVec3", [](Fixture& f) { f.gltf["animations"][0]["channels"][0]["sampler"] = 1; f.gltf["animations"][0]["channels"][1]["sampler"] = 0; },
      "animation 0 channel 0 output: accessor 9", "VEC3"},
+    {"TextureMissing", [](Fixture& f) { f.gltf["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["index"] = 3; },
+     "material 0", "texture 3"},
     {"NodeCycle", [](Fixture& f) { f.gltf["nodes"][2]["children"] = {1}; }, "node 1", "own ancestor"},
     {"NodeMeshMissing", [](Fixture& f) { f.gltf["nodes"][0]["mesh"] = 3; }, "node 0", "mesh 3"},
 };
