@@ -3,7 +3,6 @@
 // every index already checked against the arrays it points into.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
