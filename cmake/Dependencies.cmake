@@ -8,6 +8,8 @@ if(GLOAM_BENCH)
   find_package(benchmark CONFIG REQUIRED)
 endif()
 find_package(nlohmann_json CONFIG REQUIRED)
+# glTF models: Debian's libtinygltf is built against the system stb and nlohmann-json.
+find_package(TinyGLTF CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(CURL REQUIRED)
