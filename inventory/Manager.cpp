@@ -10,7 +10,7 @@
 #include "platform/packages/character/PlayerCharacter.h"
 #include "platform/packages/character/Shooter.h"
 #include "platform/render/CameraBlur.h"
-#include "world/HingedDoor.h"
+#include "world/DoorMessages.h"
 
 namespace gloam {
 
@@ -274,7 +274,7 @@ void Manager::UseItem() {
 }
 
 void Manager::unlockDoorWith(slots& cell) {
-    if (GameObject* door = cell.TargetObject.get()) door->sendMessage(HingedDoor::kUnlockDoor);
+    if (GameObject* door = cell.TargetObject.get()) door->sendMessage(door_messages::kUnlockDoor);
     else
         platform::logWarning("inventory cell '", cell.gameObject()->name(), "': key '", cell.itemName,
                              "' names no door (TargetObject); the key is used up without unlocking anything");

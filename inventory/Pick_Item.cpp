@@ -4,7 +4,7 @@
 #include "inventory/Manager.h"
 #include "inventory/PlayerWeapons.h"
 #include "inventory/slots.h"
-#include "level/UI_Manager.h"
+#include "level/HudMessages.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
 #include "platform/core/World.h"
@@ -230,7 +230,7 @@ void Pick_Item::announce(const std::string& text) {
                              "\" is not shown");
         return;
     }
-    player->sendMessage(UI_Manager::kShowTextInfo, platform::Arg::ofString(text));
+    player->sendMessage(hud_messages::kShowTextInfo, platform::Arg::ofString(text));
 }
 
 void Pick_Item::raiseGunCount() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "level/HudMessages.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -13,8 +14,7 @@ namespace gloam {
 
 class UI_Manager : public platform::Component {
 public:
-    // Sent by name to the player object by the inventory's pickups.
-    static constexpr const char* kShowTextInfo = "ShowTextInfo";
+    static constexpr const char* kShowTextInfo = hud_messages::kShowTextInfo;
 
     platform::Ref<platform::Text> mainText;
 

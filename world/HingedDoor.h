@@ -20,6 +20,7 @@
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/ui/Text.h"
 #include "world/ButtonOpenedDoor.h"
+#include "world/DoorMessages.h"
 
 namespace platform {
 class Collider;
@@ -29,8 +30,7 @@ namespace gloam {
 
 class HingedDoor : public platform::Component, public ButtonOpenedDoor {
 public:
-    // Sent by name to a key's door object by the inventory.
-    static constexpr const char* kUnlockDoor = "UnlockDoor";
+    static constexpr const char* kUnlockDoor = door_messages::kUnlockDoor;
 
     platform::Ref<platform::Transform> pivot;
     platform::Ref<platform::GameObject> OpenButton;
