@@ -75,6 +75,12 @@ void Animator::bindEvents() {
     for (const AnimationEventBinding::Problem& p : problems) eventReported_[p.event->index] = true;
 }
 
+void Animator::poseEdited() {
+    if (model_) pose_.computeModel(model_->skeleton);
+}
+
+void Animator::blendFromCurrentPose(float) {}
+
 Transform* Animator::boneTransform(HumanBone bone) {
     const std::size_t i = std::size_t(bone);
     if (!boneLooked_[i]) {

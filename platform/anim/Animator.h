@@ -14,6 +14,8 @@
 #include "platform/anim/AnimationEventBinding.h"
 #include "platform/anim/AnimatorInstance.h"
 #include "platform/anim/HumanBone.h"
+#include "platform/anim/ModelAsset.h"
+#include "platform/anim/Pose.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
@@ -52,6 +54,21 @@ public:
     void setLayerWeight(int layer, float w) { state().setLayerWeight(layer, w); }
     AnimatorIK& ik() { return state().ik(); }
 
+    // The model whose skeleton this animator poses and whose clips its states play; null when
+    // the controller names none (the states then only keep time).
+    const ModelAsset* model() const { return model_.get(); }
+    const Skeleton* skeleton() const { return model_ ? &model_->skeleton : nullptr; }
+    // The pose of the last animation step, model matrices in this object's own space. Empty
+    // without a skeleton.
+    const Pose& pose() const { return pose_; }
+    // For owners that pose the body themselves (a ragdoll): write the local transforms, then call
+    // poseEdited so that the model matrices and the bones follow.
+    Pose& editPose() { return pose_; }
+    void poseEdited();
+    // The next steps fade from the pose as it is now into the animated one over `seconds`
+    // (a body getting up from where the ragdoll left it).
+    void blendFromCurrentPose(float seconds);
+
     // The child object the controller maps to a humanoid bone, searched by name below this
     // object; null when unmapped or missing.
     Transform* boneTransform(HumanBone bone);
@@ -69,6 +86,8 @@ private:
     void bindEvents();
 
     std::unique_ptr<AnimatorInstance> state_;
+    std::shared_ptr<const ModelAsset> model_;
+    Pose pose_;
     std::array<Ref<Transform>, kHumanBoneCount> bones_{};
     std::array<bool, kHumanBoneCount> boneLooked_{};
     int serviceIndex_ = -1;
