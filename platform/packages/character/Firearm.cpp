@@ -37,6 +37,7 @@ GLOAM_COMPONENT(Firearm, Component) {
     t.field("dryClip", &Firearm::dryClip);
     t.field("onHit", &Firearm::onHit);
     t.field("recoil", &Firearm::recoil);
+    t.field("animation", &Firearm::animation);
 }
 
 bool Firearm::canFire() const { return !reloading_ && cooldown_ <= kTimeEpsilon && ammoCount > 0; }
@@ -51,6 +52,7 @@ bool Firearm::Shoot(bool infiniteAmmo) {
     if (!infiniteAmmo) --ammoCount;
     const bool hit = discharge(aimOrigin(), aimDirection());
     firingFeel();
+    animation.playFire();
     if (hit) onHit.raise();
     return true;
 }
@@ -70,8 +72,13 @@ void Firearm::hideMuzzleFlash() {
     if (GameObject* flash = muzzleFlash.get()) flash->setActive(false);
 }
 
+void Firearm::onEnable() { animation.inHand(); }
+
 // A gun put away mid-flash must not come back with its muzzle still lit.
-void Firearm::onDisable() { hideMuzzleFlash(); }
+void Firearm::onDisable() {
+    hideMuzzleFlash();
+    animation.putAway();
+}
 
 bool Firearm::Reload(AmmoStore* store) {
     if (reloading_ || ammoCount >= magazineSize) return false;
@@ -79,6 +86,7 @@ bool Firearm::Reload(AmmoStore* store) {
     reloading_ = true;
     reloadLeft_ = reloadTime;
     reloadFrom_ = store;
+    animation.playReload();
     return true;
 }
 

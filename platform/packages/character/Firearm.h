@@ -19,6 +19,7 @@
 #include "platform/core/SceneEvent.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Value.h"
+#include "platform/packages/character/WeaponAnimation.h"
 
 namespace platform {
 
@@ -46,6 +47,7 @@ public:
     AssetRef dryClip{"audio/dry_fire.wav"};  // played on shotSource by a pull on an empty magazine
     SceneEvent onHit;
     float recoil = 1.5f;              // degrees the view kicks up per shot
+    WeaponAnimation animation;
 
     bool canFire() const;
     bool isReloading() const { return reloading_; }
@@ -59,6 +61,7 @@ public:
     bool muzzleFlashShown() const { return flashUntil_ > 0.0; }
 
     void update() override;
+    void onEnable() override;
     void onDisable() override;
 
 protected:

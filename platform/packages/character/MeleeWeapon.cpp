@@ -14,6 +14,7 @@ GLOAM_COMPONENT(MeleeWeapon, Component) {
     t.field("hitRadius", &MeleeWeapon::hitRadius);
     t.field("blade", &MeleeWeapon::blade);
     t.field("owner", &MeleeWeapon::owner);
+    t.field("animation", &MeleeWeapon::animation);
     t.method("Swing", &MeleeWeapon::Swing);
 }
 
@@ -25,7 +26,12 @@ bool isWithin(const GameObject* g, const GameObject* root) {
 }
 }  // namespace
 
+void MeleeWeapon::onEnable() { animation.inHand(); }
+
+void MeleeWeapon::onDisable() { animation.putAway(); }
+
 int MeleeWeapon::Swing() {
+    animation.playFire();
     PhysicsService* physics = world().findService<PhysicsService>();
     if (!physics) {
         logWarning("melee weapon '", gameObject()->name(), "': the world has no physics; the swing hits nothing");

@@ -12,6 +12,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/packages/character/DamageInfo.h"
+#include "platform/packages/character/WeaponAnimation.h"
 
 namespace platform {
 
@@ -22,10 +23,14 @@ public:
     Ref<Transform> blade;          // the centre of the swing; the weapon itself when unset
     Ref<GameObject> owner;         // the attacker; its colliders are never struck
     std::uint32_t hitMask = 0xffffffffu;
+    WeaponAnimation animation;  // fireState is the swing
 
     GameObject* attacker() const { return owner ? owner.get() : gameObject(); }
     // Returns how many colliders were struck.
     int Swing();
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace platform

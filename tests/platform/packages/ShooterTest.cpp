@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -322,6 +323,51 @@ TEST_F(ShooterTest, AShotFlashesTheMuzzleForItsMomentAndPlaysTheShotSound) {
     gunObject->setActive(false);  // put away mid-flash
     gunObject->setActive(true);
     EXPECT_FALSE(flash->activeSelf());
+}
+
+// The arms show the weapon in hand: its number picks the equip and idle clips while it is out, a
+// shot and a reload play from their start, and a dry click or a second gun put away leaves them be.
+TEST_F(ShooterTest, TheWeaponInHandDrivesTheArms) {
+    GameObject* armsObject = world.createObject("Arms", player->transform());
+    armsObject->setActive(false);
+    auto* arms = armsObject->addComponent<Animator>();
+    arms->controller = AssetRef{"animators/arms.json"};
+    armsObject->setActive(true);
+    gun->animation = {arms, 1.f, "HandgunFire", "HandgunReload"};
+    GameObject* axeObject = world.createObject("Axe", player->transform());
+    auto* axe = axeObject->addComponent<MeleeWeapon>();
+    axe->animation = {arms, 5.f, "AxeSwing", ""};
+    axeObject->setActive(false);
+    gunObject->setActive(false);
+    gunObject->setActive(true);
+    world.tick(kFrame);
+    EXPECT_EQ(arms->getFloat("Weapon"), 1.f);
+
+    shooter->SetRightWeapon(gunObject);
+    ASSERT_TRUE(shooter->Shoot());
+    world.runFrames(4, kFrame);  // past the fade in
+    EXPECT_TRUE(arms->isInState(0, "HandgunFire"));
+    world.runFrames(20, kFrame);
+    EXPECT_TRUE(arms->isInState(0, "Idle"));
+
+    gun->ammoCount = 0;
+    world.runFrames(10, kFrame);
+    EXPECT_FALSE(shooter->Shoot());  // dry
+    world.tick(kFrame);
+    EXPECT_TRUE(arms->isInState(0, "Idle"));
+    store->add("Handgun", 10);
+    ASSERT_TRUE(gun->Reload(store));
+    world.runFrames(4, kFrame);  // past the fade in
+    EXPECT_TRUE(arms->isInState(0, "HandgunReload"));
+
+    axeObject->setActive(true);  // the axe comes out before the gun goes away
+    gunObject->setActive(false);
+    EXPECT_EQ(arms->getFloat("Weapon"), 5.f);
+    axe->Swing();
+    world.runFrames(4, kFrame);  // past the fade in
+    EXPECT_TRUE(arms->isInState(0, "AxeSwing"));
+    axeObject->setActive(false);
+    EXPECT_EQ(arms->getFloat("Weapon"), 0.f);
 }
 
 // A pull on an empty magazine is heard, at the gun's pace while the trigger stays held, and is no
