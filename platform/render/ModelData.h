@@ -47,6 +47,7 @@ struct ModelMaterial {
     std::string name;
     glm::vec4 baseColor{1.f};
     int baseColorImage = -1;
+    glm::vec3 emissive{0.f};  // added to the lit colour; above 1 where it should bloom
 };
 
 struct ModelNode {

@@ -427,6 +427,15 @@ ModelData convert(const tinygltf::Model& gltf) {
                 refuse(where + " texture " + std::to_string(texture), "names image " + std::to_string(source) + ", which does not exist");
             material.baseColorImage = source;
         }
+        const auto& glow = src.emissiveFactor;
+        if (glow.size() == 3) material.emissive = {glow[0], glow[1], glow[2]};
+        // Blender writes a strength above 1 (eyes, lamps that bloom) as this extension.
+        const auto strength = src.extensions.find("KHR_materials_emissive_strength");
+        if (strength != src.extensions.end() && strength->second.Has("emissiveStrength"))
+            material.emissive *= float(strength->second.Get("emissiveStrength").GetNumberAsDouble());
+        for (int c = 0; c < 3; ++c)
+            if (!std::isfinite(material.emissive[c]) || material.emissive[c] < 0.f)
+                refuse("material " + std::to_string(i), "has an emissive colour that is negative or not a number");
         model.materials.push_back(std::move(material));
     }
     for (size_t m = 0; m < gltf.meshes.size(); ++m) {

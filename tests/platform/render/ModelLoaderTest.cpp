@@ -69,6 +69,8 @@ Fixture skinnedStrip() {
                        accessor(6, 5126, 2, "MAT4"), accessor(7, 5126, 2, "SCALAR"), accessor(8, 5126, 2, "VEC4"),
                        accessor(9, 5126, 2, "VEC3")}},
         {"materials", {{{"name", "Skin"},
+                        {"emissiveFactor", {1.0, 0.5, 0.0}},
+                        {"extensions", {{"KHR_materials_emissive_strength", {{"emissiveStrength", 4.0}}}}},
                         {"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.25, 0.125, 1.0}}, {"baseColorTexture", {{"index", 0}}}}}}}},
         {"textures", {{{"source", 0}}}},
         // One opaque red pixel, embedded as a PNG.
@@ -162,6 +164,7 @@ TEST_F(ModelLoaderTest, SkinnedStripLoadsFromGltfAndGlbAlike) {
         EXPECT_EQ(prim.material, 0);
         EXPECT_EQ(model->materials.at(0).baseColor, glm::vec4(0.5f, 0.25f, 0.125f, 1.f));
         EXPECT_EQ(model->materials.at(0).baseColorImage, 0);
+        EXPECT_EQ(model->materials.at(0).emissive, glm::vec3(4.f, 2.f, 0.f)) << "factor times strength";
         const auto& image = model->images.at(0);
         EXPECT_EQ(image.width, 1);
         EXPECT_EQ(image.pixels.size(), size_t(image.components));
@@ -265,6 +268,8 @@ const BadCase kBadCases[] = {
      "animation 0 channel 0 output: accessor 9", "VEC3"},
     {"TextureMissing", [](Fixture& f) { f.gltf["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["index"] = 3; },
      "material 0", "texture 3"},
+    {"EmissiveNegative", [](Fixture& f) { f.gltf["materials"][0]["emissiveFactor"] = {0.5, -1.0, 0.0}; },
+     "material 0", "emissive colour"},
     {"NodeCycle", [](Fixture& f) { f.gltf["nodes"][2]["children"] = {1}; }, "node 1", "own ancestor"},
     {"NodeMeshMissing", [](Fixture& f) { f.gltf["nodes"][0]["mesh"] = 3; }, "node 0", "mesh 3"},
 };
