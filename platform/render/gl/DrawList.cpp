@@ -64,7 +64,8 @@ void DrawList::stage(std::uint32_t geometry, std::uint32_t texture, bool transpa
 
 template <class PartMatrix>
 void DrawList::addModel(const ModelDrawable& model, const glm::mat4& space, const Material& m, bool receiveShadows,
-                        const glm::vec3& eye, float paletteOffset, PartMatrix&& partMatrix) {
+                        const glm::vec3& eye, const SkinBinding* skins, std::size_t paletteOffset,
+                        PartMatrix&& partMatrix) {
     const bool casters = purpose_ == Purpose::ShadowCasters;
     const ModelData& data = model.asset().data;
     for (std::size_t p = 0; p < model.parts().size(); ++p) {
@@ -76,9 +77,9 @@ void DrawList::addModel(const ModelDrawable& model, const glm::mat4& space, cons
         std::uint32_t texture = 0;
         if (!casters) texture = own && own->baseColorImage >= 0 ? textureIndex(model, own->baseColorImage)
                                                                 : textureIndex(m.texture.path);
-        const bool skinned = part.skin >= 0 && paletteOffset >= 0.f;
-        const glm::vec4 flags{receiveShadows ? 1.f : 0.f, skinned ? paletteOffset + float(part.skin) : 0.f,
-                              skinned ? 1.f : 0.f, 0.f};
+        const bool skinned = part.skin >= 0 && skins && paletteOffset != SkinPalettes::kNone;
+        const float palette = skinned ? float(paletteOffset + skins->skinOffset(part.skin)) : 0.f;
+        const glm::vec4 flags{receiveShadows ? 1.f : 0.f, palette, skinned ? 1.f : 0.f, 0.f};
         stage(geometryIndex(model, p), texture, !casters && color.a < 0.999f, space * partMatrix(part), color,
               {glow, std::max(m.dissolveAmount, 0.f)}, flags, eye);
     }
@@ -112,7 +113,7 @@ void DrawList::build(const World& world, const Frustum& volume, const glm::vec3&
             const glm::mat4& space = r->transform()->localToWorld();
             if (const ModelDrawable* model = r->drawable(); model && !model->empty()) {
                 if (outside(space, model->boundsMin(), model->boundsMax())) continue;
-                addModel(*model, space, r->material, r->receiveShadows, eye, -1.f,
+                addModel(*model, space, r->material, r->receiveShadows, eye, nullptr, SkinPalettes::kNone,
                          [](const ModelDrawPart& part) { return part.rest; });
                 continue;
             }
@@ -135,8 +136,7 @@ void DrawList::build(const World& world, const Frustum& volume, const glm::vec3&
             const SkinnedMeshRenderer* r = e.renderer;
             if (!f.drawable || f.drawable->empty() || skip(r->material, r->castShadows)) continue;
             if (outside(f.space, f.boundsMin, f.boundsMax)) continue;
-            const float offset = e.offset == SkinPalettes::kNone ? -1.f : float(e.offset);
-            addModel(*f.drawable, f.space, r->material, r->receiveShadows, eye, offset,
+            addModel(*f.drawable, f.space, r->material, r->receiveShadows, eye, f.binding, e.offset,
                      [&](const ModelDrawPart& part) { return f.binding->partMatrix(part, f.pose); });
         }
 

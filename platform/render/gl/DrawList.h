@@ -18,6 +18,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ModelDrawable.h"
 #include "platform/render/PrimitiveMesh.h"
+#include "platform/render/SkinBinding.h"
 #include "platform/render/gl/Frustum.h"
 #include "platform/render/gl/MeshInstance.h"
 
@@ -73,11 +74,12 @@ private:
     std::uint32_t textureIndex(const std::string& path);
     std::uint32_t textureIndex(const ModelDrawable& model, int image);
     std::uint32_t geometryIndex(const ModelDrawable& model, std::size_t part);
-    // Stages one instance of every part of a model (the object's matrix `space`, posed by
-    // `partMatrix`), tinted by `material`.
+    // Stages one instance of every part of a model (the object's matrix `space`, rigid parts
+    // placed by `partMatrix`), tinted by `material`; skinned parts read their joints from
+    // `paletteOffset` on, each skin where `skins` puts it (null: drawn at rest).
     template <class PartMatrix>
     void addModel(const ModelDrawable& model, const glm::mat4& space, const Material& material, bool receiveShadows,
-                  const glm::vec3& eye, float paletteOffset, PartMatrix&& partMatrix);
+                  const glm::vec3& eye, const SkinBinding* skins, std::size_t paletteOffset, PartMatrix&& partMatrix);
     void stage(std::uint32_t geometry, std::uint32_t texture, bool transparent, const glm::mat4& model,
                const glm::vec4& color, const glm::vec4& emission, const glm::vec4& flags, const glm::vec3& eye);
 
