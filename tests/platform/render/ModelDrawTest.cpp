@@ -144,18 +144,22 @@ TEST_F(ModelDrawTest, ASkinnedFigureDrawsAsPosedJointByJointName) {
         const char* what;
         bool posed, withHead;
         glm::vec3 body, head;  // where they should be seen from above, on their tops
+        bool unfitPose = false;
     };
     const Row rows[] = {
         {"no animator: the rest pose at its object", false, true, {-1, 1.2f, 0}, {-1, 2, 0}},
         {"the hips moved, the head with them", true, true, {2, 1.2f, 0}, {2, 2, 0}},
         {"a head the skeleton lacks stays in the bind pose", true, false, {2, 1.2f, 0}, {-1, 2, 0}},
+        {"a pose not sized for the skeleton: the rest pose", false, true, {-1, 1.2f, 0}, {-1, 2, 0}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Stage s;
-        HandPose* pose = row.posed ? s.pose(row.withHead) : nullptr;
+        HandPose* pose = row.posed || row.unfitPose ? s.pose(row.withHead) : nullptr;
         if (pose) pose->moveHips({3, 0, 0});
-        s.figure(path, {-1, 0, 0}, pose);
+        SkinnedMeshRenderer* figure = s.figure(path, {-1, 0, 0}, pose);
+        const Pose unsized;
+        if (row.unfitPose) figure->setPoseSource(&pose->skeleton, &unsized, figure->transform());
         const RgbaImage image = frame(s.world);
         EXPECT_TRUE(s.red(image, row.body + glm::vec3(0.25f, 0, 0))) << "the body";
         EXPECT_TRUE(s.red(image, row.head)) << "the head";
