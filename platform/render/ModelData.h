@@ -11,7 +11,7 @@
 
 namespace platform {
 
-// The most joints one skin may have; the skinning shader holds this many matrices.
+// The most joints one skin may have; the loader refuses a skin with more.
 inline constexpr int kModelMaxJoints = 128;
 
 struct ModelVertex {
