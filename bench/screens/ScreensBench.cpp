@@ -1,7 +1,10 @@
 // Frames per second of the real game at 1280x720 offscreen: the main menu (past the first-run
 // chooser, at the medium preset a player picks there) and the first level a moment after it
 // opened. A frame is a whole world tick, simulation and drawing, and waits for GL to finish so
-// the rasterizer's work is counted; draw calls per frame are reported beside it.
+// the rasterizer's work is counted; draw calls per frame are reported beside it. A third case
+// draws a hundred skinned characters in a grid, each in its own pose, to show that they cost
+// the draw calls of one; GLOAM_BENCH_CHARACTER names the model (a path in content/, or absolute),
+// by default a small skinned figure the benchmark makes itself.
 // It runs on Mesa's software rasterizer, so the figures only show regressions from one build
 // to the next on one machine, not what a phone's GPU would do.
 //   build/<dir>/bench/screens/bench_screens
@@ -10,16 +13,31 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/app/window/WindowOptions.h"
 #include "platform/app/window/WindowRunner.h"
 #include "platform/core/Log.h"
+#include "platform/anim/ModelAsset.h"
+#include "platform/anim/Pose.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/StoredPreferences.h"
 #include "platform/ui/UiQuery.h"
+#include "tests/support/TestModels.h"
 
 namespace {
 
@@ -87,6 +105,76 @@ void BM_LevelFrame(benchmark::State& state) {
     runFrames(state, game);
 }
 BENCHMARK(BM_LevelFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The character model to draw: GLOAM_BENCH_CHARACTER, or a figure with a one-second clip
+// written to a temporary file.
+std::string characterModel() {
+    if (const char* chosen = std::getenv("GLOAM_BENCH_CHARACTER"); chosen && *chosen) return chosen;
+    const auto path = std::filesystem::temp_directory_path() / ("gloam-bench-figure-" + std::to_string(getpid()) + ".glb");
+    if (!test_models::writeFile(path.string(), test_models::figureGlb({{0.5f, 0.45f, 0.4f, 1.f}}, true))) return {};
+    return path.string();
+}
+
+void BM_HundredCharactersFrame(benchmark::State& state) {
+    World world;
+    WindowRunner runner{[] {
+        WindowOptions o;
+        o.offscreen = true;
+        return o;
+    }()};
+    const std::string path = characterModel();
+    std::string error;
+    const std::shared_ptr<const ModelAsset> asset = ModelAssets::get(path, error);
+    if (!asset || !runner.open(world)) {
+        state.SkipWithError(asset ? "no offscreen GL 3.3 context" : error.c_str());
+        return;
+    }
+    world.createObject("settings")->addComponent<RenderSettings>()->ambientLight = {0.3f, 0.3f, 0.35f, 1};
+    GameObject* eye = world.createObject("camera");
+    eye->transform()->setPosition({0, 9, -14});
+    eye->transform()->lookAt({0, 0, 2});
+    eye->addComponent<Camera>();
+    GameObject* sun = world.createObject("sun");
+    sun->transform()->lookAt({0.3f, -1, 0.5f});
+    Light* light = sun->addComponent<Light>();
+    light->lightType = LightType::Directional;
+    light->shadows = LightShadows::Hard;
+    GameObject* ground = world.createObject("floor");
+    ground->transform()->setLocalScale({3, 1, 3});
+    ground->addComponent<MeshRenderer>()->mesh = PrimitiveMesh::Plane;
+
+    constexpr int kCharacters = 100;
+    std::vector<Pose> poses(kCharacters, Pose(asset->skeleton));
+    for (int i = 0; i < kCharacters; ++i) {
+        GameObject* g = world.createObject("character");
+        g->transform()->setPosition({float(i % 10) * 1.4f - 6.3f, 0, float(i / 10) * 1.4f - 4.f});
+        auto* r = g->addComponent<SkinnedMeshRenderer>();
+        r->model.path = path;
+        r->setPoseSource(&asset->skeleton, &poses[std::size_t(i)], g->transform());
+    }
+    float time = 0;
+    const auto pose = [&] {
+        for (int i = 0; i < kCharacters; ++i) {
+            Pose& p = poses[std::size_t(i)];
+            if (!asset->clips.empty()) asset->clips.front().sample(asset->skeleton, time + 0.37f * float(i), true, p);
+            p.computeModel(asset->skeleton);
+        }
+        time += kFrame;
+    };
+    pose();
+    world.runFrames(2, kFrame);
+    for (auto _ : state) {
+        pose();
+        world.tick(kFrame);
+        glFinish();
+    }
+    const RenderStats& stats = runner.renderer()->stats();
+    state.SetItemsProcessed(state.iterations());
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = double(stats.drawCalls);
+    state.counters["objects"] = double(stats.meshesDrawn);
+}
+BENCHMARK(BM_HundredCharactersFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@ namespace platform {
 
 GLOAM_COMPONENT(MeshRenderer, Component) {
     t.field("mesh", &MeshRenderer::mesh);
+    t.field("model", &MeshRenderer::model);
     t.field("material", &MeshRenderer::material);
     t.field("castShadows", &MeshRenderer::castShadows);
     t.field("receiveShadows", &MeshRenderer::receiveShadows);
@@ -20,7 +21,22 @@ void MeshRenderer::onEnable() {
                  kPrimitiveMeshCount - 1, "); it draws a box");
         mesh = PrimitiveMesh::Box;
     }
+    drawable();
     world().service<EnabledComponents<MeshRenderer>>().add(*this);
+}
+
+const ModelDrawable* MeshRenderer::drawable() const {
+    if (model.path != loadedPath_) {
+        loadedPath_ = model.path;
+        drawable_.reset();
+        if (!model.path.empty()) {
+            std::string error;
+            drawable_ = ModelDrawable::get(model.path, error);
+            if (!drawable_)
+                logError("MeshRenderer on '", gameObject()->name(), "': model: ", error, "; it draws its mesh instead");
+        }
+    }
+    return drawable_.get();
 }
 
 void MeshRenderer::onDisable() {

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-// The most joints one skin may have; the skinning shader holds this many matrices.
+// The most joints one skin may have; the loader refuses a skin with more.
 inline constexpr int kModelMaxJoints = 128;
 
 struct ModelVertex {
@@ -47,6 +47,7 @@ struct ModelMaterial {
     std::string name;
     glm::vec4 baseColor{1.f};
     int baseColorImage = -1;
+    glm::vec3 emissive{0.f};  // added to the lit colour; above 1 where it should bloom
 };
 
 struct ModelNode {

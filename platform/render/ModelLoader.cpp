@@ -403,6 +403,38 @@ void readClips(const Reader& reader, const tinygltf::Model& gltf, ModelData& mod
     }
 }
 
+// glTF's axes are right-handed and the engine's left-handed, both with +Y up and +Z forward:
+// mirroring x keeps a model's front and its left side where they belong. Triangles are turned
+// round with it so that they still wind counter-clockwise seen from outside.
+void mirrorToEngineAxes(ModelData& model) {
+    const auto mirrorQuat = [](glm::quat& q) { q = glm::quat(q.w, q.x, -q.y, -q.z); };
+    const glm::mat4 flip = glm::scale(glm::mat4(1.f), glm::vec3(-1.f, 1.f, 1.f));
+    for (ModelMesh& mesh : model.meshes)
+        for (ModelPrimitive& prim : mesh.primitives) {
+            for (ModelVertex& v : prim.vertices) {
+                v.position.x = -v.position.x;
+                v.normal.x = -v.normal.x;
+            }
+            for (size_t i = 0; i + 2 < prim.indices.size(); i += 3) std::swap(prim.indices[i + 1], prim.indices[i + 2]);
+        }
+    for (ModelNode& node : model.nodes) {
+        node.translation.x = -node.translation.x;
+        mirrorQuat(node.rotation);
+    }
+    for (ModelSkin& skin : model.skins)
+        for (glm::mat4& m : skin.inverseBindMatrices) m = flip * m * flip;
+    for (ModelClip& clip : model.clips) {
+        std::vector<bool> done(clip.samplers.size(), false);
+        for (const ModelChannel& channel : clip.channels) {
+            if (done[size_t(channel.sampler)] || channel.path == ModelChannelPath::Scale) continue;
+            done[size_t(channel.sampler)] = true;
+            for (glm::vec4& v : clip.samplers[size_t(channel.sampler)].values)
+                if (channel.path == ModelChannelPath::Translation) v.x = -v.x;
+                else v = {v.x, -v.y, -v.z, v.w};
+        }
+    }
+}
+
 ModelData convert(const tinygltf::Model& gltf) {
     Reader reader(gltf);
     ModelData model;
@@ -427,6 +459,15 @@ ModelData convert(const tinygltf::Model& gltf) {
                 refuse(where + " texture " + std::to_string(texture), "names image " + std::to_string(source) + ", which does not exist");
             material.baseColorImage = source;
         }
+        const auto& glow = src.emissiveFactor;
+        if (glow.size() == 3) material.emissive = {glow[0], glow[1], glow[2]};
+        // Blender writes a strength above 1 (eyes, lamps that bloom) as this extension.
+        const auto strength = src.extensions.find("KHR_materials_emissive_strength");
+        if (strength != src.extensions.end() && strength->second.Has("emissiveStrength"))
+            material.emissive *= float(strength->second.Get("emissiveStrength").GetNumberAsDouble());
+        for (int c = 0; c < 3; ++c)
+            if (!std::isfinite(material.emissive[c]) || material.emissive[c] < 0.f)
+                refuse("material " + std::to_string(i), "has an emissive colour that is negative or not a number");
         model.materials.push_back(std::move(material));
     }
     for (size_t m = 0; m < gltf.meshes.size(); ++m) {
@@ -441,6 +482,7 @@ ModelData convert(const tinygltf::Model& gltf) {
     readNodes(gltf, model);
     readSkins(reader, gltf, model);
     readClips(reader, gltf, model);
+    mirrorToEngineAxes(model);
     return model;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// A mesh in GL buffers, drawn instanced: vertex attributes 0-2 are position, normal and uv;
-// 3-12 read a MeshInstance per instance from whatever instance buffer a draw points them at.
+// A mesh in GL buffers, drawn instanced: vertex attributes 0-2 are position, normal and uv,
+// 13-15 colour, joints and joint weights; 3-12 read a MeshInstance per instance from whatever
+// instance buffer a draw points them at.
 
 #include <cstddef>
+#include <vector>
 
 #include <epoxy/gl.h>
 
 #include "platform/render/MeshData.h"
+#include "platform/render/ModelData.h"
 
 namespace platform {
 
@@ -18,6 +21,7 @@ public:
     GlMesh& operator=(const GlMesh&) = delete;
 
     void upload(const MeshData& data);
+    void upload(const ModelPrimitive& primitive);
     // Draws `count` instances read from `instances` starting at instance `first`.
     void drawInstanced(GLuint instances, std::size_t first, std::size_t count) const;
 
@@ -26,6 +30,8 @@ public:
     GLsizei indexCount() const { return indexCount_; }
 
 private:
+    void upload(const std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices);
+
     GLuint vao_ = 0;
     GLuint vertices_ = 0;
     GLuint indices_ = 0;

@@ -76,14 +76,16 @@ void GlRenderer::render(World& world, const RenderTarget& target) {
         stats_.sceneWidth = w;
         stats_.sceneHeight = h;
         const RenderSettings* settings = RenderSettings::current(world);
+        palettes_.collect(world);
+        palettes_.upload();
         for (std::size_t i = 0; i < cameras_.size(); ++i) {
             const CameraView view = CameraView::of(*cameras_[i], float(target.width) / float(target.height));
             lights_.select(world, view.eye, view.farPlane, quality);
-            shadows_.render(world, lights_, view, quality, meshes_, stats_);
+            shadows_.render(world, lights_, view, quality, palettes_, meshes_, stats_);
             glBindFramebuffer(GL_FRAMEBUFFER, sceneImage_.id());
             glViewport(0, 0, w, h);
             clearFor(*cameras_[i], settings, i == 0);
-            scene_.draw(world, view, lights_, shadows_, settings, meshes_, textures_, stats_);
+            scene_.draw(world, view, lights_, shadows_, settings, palettes_, meshes_, textures_, stats_);
         }
         postSettings_.resolve(world, *cameras_.back());
         post_.run(sceneImage_.color(), postSettings_, target, world.time().frameCount(), stats_);

@@ -15,6 +15,7 @@
 #include "platform/render/gl/RenderTarget.h"
 #include "platform/render/gl/ScenePass.h"
 #include "platform/render/gl/ShadowPass.h"
+#include "platform/render/gl/SkinPalettes.h"
 #include "platform/render/gl/TextureCache.h"
 #include "platform/render/gl/UiPass.h"
 
@@ -43,6 +44,7 @@ private:
 
     TextureCache textures_;
     MeshLibrary meshes_;
+    SkinPalettes palettes_;
     ShadowPass shadows_;
     ScenePass scene_;
     PostProcessPass post_;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kAlbedoUnit = 0;
 constexpr int kShadowUnit = 1;  // then one unit per shadow map
+constexpr int kPaletteUnit = kShadowUnit + kShadowMapCount;
 constexpr const char* kShadowSamplers[kShadowMapCount] = {"uShadowSunNear", "uShadowSunFar", "uShadowSpot"};
 
 // Without any render settings in the scene the world is lit as by a dim night sky.
@@ -19,10 +20,11 @@ constexpr Color kDefaultAmbient{0.2f, 0.2f, 0.2f, 1.f};
 }  // namespace
 
 ScenePass::ScenePass() {
-    const std::string vs = std::string(shaders::kSceneCommon) + shaders::kSceneVertex;
+    const std::string vs = std::string(shaders::kSceneCommon) + shaders::kSkinning + shaders::kSceneVertex;
     const std::string fs = std::string(shaders::kSceneCommon) + shaders::kSceneFragment;
     program_.build("scene", vs.c_str(), fs.c_str());
     program_.bindSampler("uAlbedo", kAlbedoUnit);
+    program_.bindSampler("uPalette", kPaletteUnit);
     for (int i = 0; i < kShadowMapCount; ++i) program_.bindSampler(kShadowSamplers[i], kShadowUnit + i);
     pixelLights_ = {program_.uniform("uPixelLightCount"), program_.uniform("uLightPosition"),
                     program_.uniform("uLightDirection"), program_.uniform("uLightColor"),
@@ -59,17 +61,21 @@ void ScenePass::uploadLights(const std::vector<FrameLight>& lights, const LightU
     glUniform4fv(where.cone, GLsizei(n), &arrays_.cone[0][0]);
 }
 
-GLuint ScenePass::textureFor(std::uint32_t index, TextureCache& textures) {
+GLuint ScenePass::textureFor(std::uint32_t index, MeshLibrary& meshes, TextureCache& textures) {
     if (index == 0) return textures.white().id();
-    if (textures_.size() <= index) textures_.resize(view_.texturePaths().size(), 0);
-    if (!textures_[index]) textures_[index] = textures.get(view_.texturePaths()[index], TextureUse::Material).texture.id();
+    if (textures_.size() <= index) textures_.resize(view_.textures().size(), 0);
+    if (!textures_[index]) {
+        const DrawTexture& t = view_.textures()[index];
+        textures_[index] = t.model ? meshes.image(*t.model, t.image).id()
+                                   : textures.get(t.path, TextureUse::Material).texture.id();
+    }
     return textures_[index];
 }
 
 void ScenePass::draw(const World& world, const CameraView& camera, const FrameLights& lights,
-                     const ShadowPass& shadows, const RenderSettings* settings, const MeshLibrary& meshes,
-                     TextureCache& textures, RenderStats& stats) {
-    view_.build(world, camera.frustum, camera.eye, DrawList::Purpose::View);
+                     const ShadowPass& shadows, const RenderSettings* settings, const SkinPalettes& palettes,
+                     MeshLibrary& meshes, TextureCache& textures, RenderStats& stats) {
+    view_.build(world, camera.frustum, camera.eye, DrawList::Purpose::View, &palettes);
     stats.meshesCulled += view_.culled();
     stats.pixelLights = lights.pixel().size();
     stats.simpleLights = lights.simple().size();
@@ -97,6 +103,7 @@ void ScenePass::draw(const World& world, const CameraView& camera, const FrameLi
     glUniform4fv(shadowParams_, kShadowMapCount, &params[0][0]);
     glUniform3fv(cameraForward_, 1, &camera.forward[0]);
     glUniform1f(cascadeSplit_, shadows.cascadeSplit());
+    palettes.bind(kPaletteUnit);
 
     int fog = 0;
     if (settings && settings->fog) fog = 1 + int(settings->fogMode);
@@ -125,8 +132,9 @@ void ScenePass::draw(const World& world, const CameraView& camera, const FrameLi
             }
         }
         glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
-        glBindTexture(GL_TEXTURE_2D, textureFor(b.texture, textures));
-        meshes.get(b.mesh).drawInstanced(instances_.id(), b.first, b.count);
+        glBindTexture(GL_TEXTURE_2D, textureFor(b.texture, meshes, textures));
+        const GlMesh& mesh = b.model ? meshes.part(*b.model, b.part) : meshes.get(b.mesh);
+        mesh.drawInstanced(instances_.id(), b.first, b.count);
         ++stats.drawCalls;
         ++stats.meshBatches;
         stats.meshesDrawn += b.count;

@@ -15,6 +15,7 @@
 #include "platform/render/gl/MeshLibrary.h"
 #include "platform/render/gl/RenderStats.h"
 #include "platform/render/gl/ShadowPass.h"
+#include "platform/render/gl/SkinPalettes.h"
 #include "platform/render/gl/StreamBuffer.h"
 #include "platform/render/gl/TextureCache.h"
 
@@ -29,7 +30,8 @@ public:
 
     // Draws into the bound framebuffer; `settings` may be null (no fog, default ambient light).
     void draw(const World& world, const CameraView& camera, const FrameLights& lights, const ShadowPass& shadows,
-              const RenderSettings* settings, const MeshLibrary& meshes, TextureCache& textures, RenderStats& stats);
+              const RenderSettings* settings, const SkinPalettes& palettes, MeshLibrary& meshes,
+              TextureCache& textures, RenderStats& stats);
 
 private:
     struct LightUniforms {
@@ -39,7 +41,7 @@ private:
         std::array<glm::vec4, 8> position, direction, color, cone;
     };
     void uploadLights(const std::vector<FrameLight>& lights, const LightUniforms& where);
-    GLuint textureFor(std::uint32_t index, TextureCache& textures);
+    GLuint textureFor(std::uint32_t index, MeshLibrary& meshes, TextureCache& textures);
 
     GlProgram program_;
     LightUniforms pixelLights_;

@@ -1,5 +1,5 @@
 // Forward shading of meshes: ambient, full and simple lights, shadow maps for one directional and
-// one spot light, fog, emission and the noise dissolve. Every light is shaded per pixel: the
+// one spot light, fog, emission, the noise dissolve, and skinning by joint matrices. Every light is shaded per pixel: the
 // boxes of a level are a few scaled quads, across which a lamp lit at the corners would smear.
 #include "platform/render/gl/ShaderSources.h"
 
@@ -45,6 +45,29 @@ float dissolveNoise(vec3 objectPosition) {
 }
 )";
 
+const char* const kSkinning = R"(
+layout(location = 13) in vec4 aColor;
+layout(location = 14) in uvec4 aJoints;
+layout(location = 15) in vec4 aWeights;
+
+// Every skinned object's joint matrices this frame, four texels each; iFlags.y is where the
+// object's start, iFlags.z is 1 when it is skinned.
+uniform samplerBuffer uPalette;
+
+mat4 paletteMatrix(int index) {
+    int t = index * 4;
+    return mat4(texelFetch(uPalette, t), texelFetch(uPalette, t + 1), texelFetch(uPalette, t + 2),
+                texelFetch(uPalette, t + 3));
+}
+
+mat4 skinMatrix(vec4 flags) {
+    if (flags.z < 0.5) return mat4(1.0);
+    int base = int(flags.y + 0.5);
+    return paletteMatrix(base + int(aJoints.x)) * aWeights.x + paletteMatrix(base + int(aJoints.y)) * aWeights.y +
+           paletteMatrix(base + int(aJoints.z)) * aWeights.z + paletteMatrix(base + int(aJoints.w)) * aWeights.w;
+}
+)";
+
 const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -63,17 +86,19 @@ out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vObjectPosition;
-flat out vec4 vColor;
+out vec4 vColor;
 flat out vec4 vEmission;
 flat out float vReceiveShadows;
 
 void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
+    mat4 skin = skinMatrix(iFlags);
+    vec4 world = iModel * (skin * vec4(aPosition, 1.0));
     vWorldPosition = world.xyz;
-    vNormal = normalize(mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal);
+    vNormal = normalize(mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * (mat3(skin) * aNormal));
     vUv = aUv;
+    // The rest position, so that a dissolve eats into a moving body where it began.
     vObjectPosition = aPosition * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
-    vColor = iColor;
+    vColor = iColor * aColor;
     vEmission = iEmission;
     vReceiveShadows = iFlags.x;
     gl_Position = uViewProjection * world;
@@ -85,7 +110,7 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vObjectPosition;
-flat in vec4 vColor;
+in vec4 vColor;
 flat in vec4 vEmission;
 flat in float vReceiveShadows;
 
@@ -192,6 +217,7 @@ const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 iModel;
 layout(location = 8) in vec4 iEmission;
+layout(location = 9) in vec4 iFlags;
 
 uniform mat4 uViewProjection;
 
@@ -201,7 +227,7 @@ flat out float vDissolve;
 void main() {
     vObjectPosition = aPosition * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
     vDissolve = iEmission.a;
-    gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * iModel * (skinMatrix(iFlags) * vec4(aPosition, 1.0));
 }
 )";
 

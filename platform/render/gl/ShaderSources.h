@@ -5,6 +5,7 @@
 namespace platform::shaders {
 
 extern const char* const kSceneCommon;
+extern const char* const kSkinning;  // vertex stages only
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 extern const char* const kShadowVertex;

@@ -15,14 +15,16 @@ namespace {
 // Clip space (-1..1) to map space (0..1).
 const glm::mat4 kToMap = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
 const TextureFormat kDepthOnly{0, 0, 0};
+constexpr int kPaletteUnit = 0;
 
 }  // namespace
 
 ShadowPass::ShadowPass() {
-    const std::string vs = std::string(shaders::kSceneCommon) + shaders::kShadowVertex;
+    const std::string vs = std::string(shaders::kSceneCommon) + shaders::kSkinning + shaders::kShadowVertex;
     const std::string fs = std::string(shaders::kSceneCommon) + shaders::kShadowFragment;
     program_.build("shadow depth", vs.c_str(), fs.c_str());
     viewProjection_ = program_.uniform("uViewProjection");
+    program_.bindSampler("uPalette", kPaletteUnit);
     for (GlFramebuffer& m : maps_) m.create(64, 64, kDepthOnly, DepthAttachment::ShadowTexture);
     none_.create(1, 1, kDepthOnly, DepthAttachment::ShadowTexture);
     glBindFramebuffer(GL_FRAMEBUFFER, none_.id());
@@ -35,15 +37,16 @@ const GlTexture& ShadowPass::map(ShadowMap which) const {
 }
 
 void ShadowPass::render(const World& world, const FrameLights& lights, const CameraView& camera,
-                        const QualityLevel& quality, const MeshLibrary& meshes, RenderStats& stats) {
+                        const QualityLevel& quality, const SkinPalettes& palettes, MeshLibrary& meshes,
+                        RenderStats& stats) {
     info_ = {};
     const int size = std::clamp(quality.shadowResolution, 64, 8192);
     const float distance = std::min(quality.shadowDistance, camera.farPlane);
     split_ = std::max(camera.nearPlane, distance * 0.25f);
 
     if (const FrameLight* sun = lights.shadowed(ShadowSlot::Directional)) {
-        renderSun(world, *sun, camera, camera.nearPlane, split_, size, ShadowMap::SunNear, meshes, stats);
-        renderSun(world, *sun, camera, split_, distance, size, ShadowMap::SunFar, meshes, stats);
+        renderSun(world, *sun, camera, camera.nearPlane, split_, size, ShadowMap::SunNear, palettes, meshes, stats);
+        renderSun(world, *sun, camera, split_, distance, size, ShadowMap::SunFar, palettes, meshes, stats);
     }
 
     if (const FrameLight* spot = lights.shadowed(ShadowSlot::Spot)) {
@@ -54,14 +57,15 @@ void ShadowPass::render(const World& world, const FrameLights& lights, const Cam
         const glm::mat4 viewProjection = projection * viewMatrix(spot->position, lookRotation(spot->direction));
         GlFramebuffer& target = maps_[std::size_t(ShadowMap::Spot)];
         target.resize(spotSize, spotSize);
-        draw(world, target, viewProjection, spot->position, meshes, stats);
+        draw(world, target, viewProjection, spot->position, palettes, meshes, stats);
         info_[std::size_t(ShadowMap::Spot)] = {
             true, kToMap * viewProjection, {1.f / float(spotSize), spot->softShadows ? 1.f : 0.f, 0.02f, 1e9f}};
     }
 }
 
 void ShadowPass::renderSun(const World& world, const FrameLight& sun, const CameraView& camera, float from, float to,
-                           int size, ShadowMap which, const MeshLibrary& meshes, RenderStats& stats) {
+                           int size, ShadowMap which, const SkinPalettes& palettes, MeshLibrary& meshes,
+                           RenderStats& stats) {
     // The box, in the light's axes, around this slice of the view; its corner moves in whole
     // texels so that the shadows of still objects do not crawl as the camera moves.
     const float tanY = std::tan(camera.fovY * 0.5f * kDegToRad), tanX = tanY * camera.aspect;
@@ -88,15 +92,15 @@ void ShadowPass::renderSun(const World& world, const FrameLight& sun, const Came
     const glm::mat4 viewProjection = projection * viewMatrix(eye, rotation);
     GlFramebuffer& target = maps_[std::size_t(which)];
     target.resize(size, size);
-    draw(world, target, viewProjection, eye, meshes, stats);
+    draw(world, target, viewProjection, eye, palettes, meshes, stats);
     info_[std::size_t(which)] = {true, kToMap * viewProjection,
                                  {1.f / float(size), sun.softShadows ? 1.f : 0.f, texel * 1.5f, to}};
 }
 
 void ShadowPass::draw(const World& world, GlFramebuffer& target, const glm::mat4& viewProjection,
-                      const glm::vec3& eye, const MeshLibrary& meshes, RenderStats& stats) {
+                      const glm::vec3& eye, const SkinPalettes& palettes, MeshLibrary& meshes, RenderStats& stats) {
     ++stats.shadowMaps;
-    casters_.build(world, Frustum::fromMatrix(viewProjection), eye, DrawList::Purpose::ShadowCasters);
+    casters_.build(world, Frustum::fromMatrix(viewProjection), eye, DrawList::Purpose::ShadowCasters, &palettes);
     glBindFramebuffer(GL_FRAMEBUFFER, target.id());
     glViewport(0, 0, target.width(), target.height());
     glDepthMask(GL_TRUE);
@@ -106,6 +110,7 @@ void ShadowPass::draw(const World& world, GlFramebuffer& target, const glm::mat4
     instances_.upload(instances.data(), instances.size() * sizeof(MeshInstance));
     program_.use();
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
+    palettes.bind(kPaletteUnit);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     // Both faces: single-sided planes must cast too. The offset keeps lit surfaces off themselves.
@@ -113,7 +118,8 @@ void ShadowPass::draw(const World& world, GlFramebuffer& target, const glm::mat4
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
     for (const DrawBatch& b : casters_.batches()) {
-        meshes.get(b.mesh).drawInstanced(instances_.id(), b.first, b.count);
+        const GlMesh& mesh = b.model ? meshes.part(*b.model, b.part) : meshes.get(b.mesh);
+        mesh.drawInstanced(instances_.id(), b.first, b.count);
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

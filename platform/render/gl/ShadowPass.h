@@ -17,6 +17,7 @@
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/MeshLibrary.h"
 #include "platform/render/gl/RenderStats.h"
+#include "platform/render/gl/SkinPalettes.h"
 #include "platform/render/gl/StreamBuffer.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ public:
     ShadowPass();
 
     void render(const World& world, const FrameLights& lights, const CameraView& camera, const QualityLevel& quality,
-                const MeshLibrary& meshes, RenderStats& stats);
+                const SkinPalettes& palettes, MeshLibrary& meshes, RenderStats& stats);
     // The map, or a 1x1 map that shadows nothing when it was not rendered this frame.
     const GlTexture& map(ShadowMap which) const;
     const ShadowMapInfo& info(ShadowMap which) const { return info_[std::size_t(which)]; }
@@ -46,9 +47,9 @@ public:
 
 private:
     void renderSun(const World& world, const FrameLight& sun, const CameraView& camera, float from, float to,
-                   int size, ShadowMap which, const MeshLibrary& meshes, RenderStats& stats);
+                   int size, ShadowMap which, const SkinPalettes& palettes, MeshLibrary& meshes, RenderStats& stats);
     void draw(const World& world, GlFramebuffer& target, const glm::mat4& viewProjection, const glm::vec3& eye,
-              const MeshLibrary& meshes, RenderStats& stats);
+              const SkinPalettes& palettes, MeshLibrary& meshes, RenderStats& stats);
 
     GlProgram program_;
     GLint viewProjection_ = -1;

@@ -64,7 +64,7 @@ TEST(DrawListTest, OneBatchPerMeshAndPictureOpaqueFirstSeeThroughFarToNear) {
     EXPECT_EQ(boxes.texture, 0u);
     EXPECT_EQ(rust.mesh, PrimitiveMesh::Box);
     EXPECT_EQ(rust.count, 5u);
-    EXPECT_EQ(list.texturePaths()[rust.texture], "textures/rust.png");
+    EXPECT_EQ(list.textures()[rust.texture].path, "textures/rust.png");
     EXPECT_EQ(spheres.count, 10u);
     EXPECT_TRUE(glass.transparent);
     EXPECT_EQ(glass.count, 2u);

@@ -69,6 +69,8 @@ Fixture skinnedStrip() {
                        accessor(6, 5126, 2, "MAT4"), accessor(7, 5126, 2, "SCALAR"), accessor(8, 5126, 2, "VEC4"),
                        accessor(9, 5126, 2, "VEC3")}},
         {"materials", {{{"name", "Skin"},
+                        {"emissiveFactor", {1.0, 0.5, 0.0}},
+                        {"extensions", {{"KHR_materials_emissive_strength", {{"emissiveStrength", 4.0}}}}},
                         {"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.25, 0.125, 1.0}}, {"baseColorTexture", {{"index", 0}}}}}}}},
         {"textures", {{{"source", 0}}}},
         // One opaque red pixel, embedded as a PNG.
@@ -79,7 +81,7 @@ Fixture skinnedStrip() {
                                       {"indices", 5}, {"mode", 5}, {"material", 0}}}}}}},
         {"skins", {{{"joints", {1, 2}}, {"inverseBindMatrices", 6}}}},
         {"nodes", {{{"name", "Body"}, {"mesh", 0}, {"skin", 0}},
-                   {{"name", "Hips"}, {"children", {2}}, {"translation", {0, 0.5, 0}}},
+                   {{"name", "Hips"}, {"children", {2}}, {"translation", {0.25, 0.5, 0}}},
                    {{"name", "Spine"}, {"translation", {0, 1, 0}}, {"rotation", {0, 0, 0, 1}}}}},
         {"scenes", {{{"nodes", {0, 1}}}}},
         {"scene", 0},
@@ -152,9 +154,10 @@ TEST_F(ModelLoaderTest, SkinnedStripLoadsFromGltfAndGlbAlike) {
         const auto& prim = model->meshes[0].primitives.at(0);
         ASSERT_EQ(prim.vertices.size(), 4u);
         EXPECT_TRUE(prim.skinned);
-        // The strip's second triangle has its first corners swapped so both face +z.
-        EXPECT_THAT(prim.indices, ::testing::ElementsAre(0, 1, 2, 2, 1, 3));
-        EXPECT_EQ(prim.vertices[3].position, glm::vec3(1, 1, 0));
+        // The strip's second triangle has its first corners swapped so both face +z, and both are
+        // turned round with the mirror into the engine's axes.
+        EXPECT_THAT(prim.indices, ::testing::ElementsAre(0, 2, 1, 2, 3, 1));
+        EXPECT_EQ(prim.vertices[3].position, glm::vec3(-1, 1, 0)) << "x mirrored";
         EXPECT_EQ(prim.vertices[2].uv, glm::vec2(0, 1));
         EXPECT_EQ(prim.vertices[1].joints, glm::u16vec4(0, 1, 0, 0));
         EXPECT_EQ(prim.vertices[1].weights, glm::vec4(0.5f, 0.5f, 0, 0));
@@ -162,6 +165,7 @@ TEST_F(ModelLoaderTest, SkinnedStripLoadsFromGltfAndGlbAlike) {
         EXPECT_EQ(prim.material, 0);
         EXPECT_EQ(model->materials.at(0).baseColor, glm::vec4(0.5f, 0.25f, 0.125f, 1.f));
         EXPECT_EQ(model->materials.at(0).baseColorImage, 0);
+        EXPECT_EQ(model->materials.at(0).emissive, glm::vec3(4.f, 2.f, 0.f)) << "factor times strength";
         const auto& image = model->images.at(0);
         EXPECT_EQ(image.width, 1);
         EXPECT_EQ(image.pixels.size(), size_t(image.components));
@@ -169,7 +173,7 @@ TEST_F(ModelLoaderTest, SkinnedStripLoadsFromGltfAndGlbAlike) {
         ASSERT_EQ(model->nodes.size(), 3u);
         EXPECT_EQ(model->nodes[2].name, "Spine");
         EXPECT_EQ(model->nodes[2].parent, 1);
-        EXPECT_EQ(model->nodes[1].translation, glm::vec3(0, 0.5f, 0));
+        EXPECT_EQ(model->nodes[1].translation, glm::vec3(-0.25f, 0.5f, 0));
         EXPECT_THAT(model->roots, ::testing::ElementsAre(0, 1));
 
         ASSERT_EQ(model->skins.size(), 1u);
@@ -187,7 +191,7 @@ TEST_F(ModelLoaderTest, SkinnedStripLoadsFromGltfAndGlbAlike) {
         const auto& turn = clip.samplers.at(0);
         EXPECT_EQ(turn.interpolation, ModelInterpolation::Linear);
         EXPECT_THAT(turn.times, ::testing::ElementsAre(0.f, 1.f));
-        EXPECT_FLOAT_EQ(turn.values.at(1).w, 0.70710678f);
+        EXPECT_EQ(turn.values.at(1), glm::vec4(0, 0, -0.70710678f, 0.70710678f)) << "a turn about z, mirrored";
         EXPECT_EQ(clip.samplers.at(1).interpolation, ModelInterpolation::Step);
         EXPECT_EQ(clip.samplers.at(1).values.at(1), glm::vec4(0, 2, 0, 0));
     }
@@ -265,6 +269,8 @@ const BadCase kBadCases[] = {
      "animation 0 channel 0 output: accessor 9", "VEC3"},
     {"TextureMissing", [](Fixture& f) { f.gltf["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["index"] = 3; },
      "material 0", "texture 3"},
+    {"EmissiveNegative", [](Fixture& f) { f.gltf["materials"][0]["emissiveFactor"] = {0.5, -1.0, 0.0}; },
+     "material 0", "emissive colour"},
     {"NodeCycle", [](Fixture& f) { f.gltf["nodes"][2]["children"] = {1}; }, "node 1", "own ancestor"},
     {"NodeMeshMissing", [](Fixture& f) { f.gltf["nodes"][0]["mesh"] = 3; }, "node 0", "mesh 3"},
 };
