@@ -181,16 +181,25 @@ TEST(RagdollSkeleton, AnAnimatorSwitchedOffLetsTheBodyFallAndOnAgainHoldsIt) {
     EXPECT_TRUE(boneBody(*z.ragdoll, "Head")->isKinematic);
 }
 
+// The character keeps the capsule it stood in; its limp bones fall through it, not out of it.
 TEST(RagdollSkeleton, SimulatedOnStartItIsLimpFromTheFirstFrame) {
     World world;
     addFloor(world);
-    Character z = makeCharacter(world, humanoid(), [](Character& z) { z.ragdoll->simulateOnStart = true; });
+    Character z = makeCharacter(world, humanoid(), [](Character& z) {
+        z.ragdoll->simulateOnStart = true;
+        auto* standing = z.object->addComponent<CapsuleCollider>();
+        standing->radius = 0.4f;
+        standing->height = 1.8f;
+        standing->center = {0, 0.9f, 0};
+    });
     world.tick(kDt);
     EXPECT_TRUE(z.ragdoll->ragdollEnabled());
     EXPECT_FALSE(z.animator->enabled());
     EXPECT_FALSE(boneBody(*z.ragdoll, "Hips")->isKinematic);
     world.runFrames(100, kDt);
     EXPECT_LT(boneBody(*z.ragdoll, "Head")->transform()->position().y, 0.5f);
+    EXPECT_LT(glm::length(boneBody(*z.ragdoll, "Hips")->transform()->position() * glm::vec3(1, 0, 1)), 0.6f)
+        << "not thrown out of the capsule";
 }
 
 }  // namespace
