@@ -124,8 +124,8 @@ void Ragdoll::buildFromSkeleton() {
         JointDesc link = b.link;
         link.bodyA = skeletonBones_[std::size_t(b.parent)].body->gameObject()->getComponent<Collider>()->body();
         link.bodyB = skeletonBones_[i].body->gameObject()->getComponent<Collider>()->body();
-        const JointId id = physics.bodies().createJoint(link);
-        if (id.valid()) joints_.push_back(id);
+        // Owned by the two bodies: it goes when either does.
+        physics.bodies().createJoint(link);
     }
 }
 

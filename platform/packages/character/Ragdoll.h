@@ -22,7 +22,6 @@
 #include "platform/anim/JointTransform.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/physics/JointDesc.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace platform {
@@ -81,7 +80,6 @@ private:
     bool animatorWasRunning_ = false;
     float lastFollowSeconds_ = 0.f;
     std::vector<SkeletonBone> skeletonBones_;
-    std::vector<JointId> joints_;
 };
 
 }  // namespace platform
