@@ -54,7 +54,7 @@ bool groundBelow(PhysicsService& physics, const Transform& character, glm::vec3 
 Ragdoll* RagdollBlender::findRagdoll() {
     if (!ragdoll) ragdoll = gameObject()->getComponent<Ragdoll>();
     Ragdoll* r = ragdoll.get();
-    if (r && r->builtFromSkeleton() && r->animator) return r;
+    if (r && r->builtFromSkeleton() && r->animator && r->animator->skeleton()) return r;
     if (!warned_) {
         warned_ = true;
         logWarning("RagdollBlender on '", gameObject()->name(), "': ",
