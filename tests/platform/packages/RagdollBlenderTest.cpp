@@ -65,6 +65,33 @@ TEST(RagdollBlender, StandsTheBodyUpUnderItsHipsFacingTheWayTheGetUpGoes) {
     }
 }
 
+// A body the animation laid down (not limp) gets up from that pose all the same.
+TEST(RagdollBlender, ABodyLyingByAnimationGetsUpFromWhereItLies) {
+    World world;
+    addFloor(world);
+    Character z = makeCharacter(world);
+    auto* blender = z.object->addComponent<RagdollBlender>();
+    z.object->transform()->setPosition({1.f, 0.f, 0.f});
+    world.tick(kDt);
+    // On its back, hips 0.5 m ahead of the root, head towards -z.
+    const int hipsJoint = z.animator->skeleton()->humanJoint(HumanBone::Hips);
+    JointTransform& hips = z.animator->editPose().local(std::size_t(hipsJoint));
+    hips.translation = {0.f, 0.15f, 0.5f};
+    hips.rotation = glm::angleAxis(-1.5707964f, glm::vec3(1, 0, 0));
+    z.animator->poseEdited();
+    world.tick(kDt);
+    JointTransform head;
+    ASSERT_TRUE(z.ragdoll->boneWorld(HumanBone::Head, head));
+
+    blender->getUp(0.f);
+    EXPECT_TRUE(z.animator->isInState(0, "GetUpFaceUp"));
+    EXPECT_LT(glm::length(z.object->transform()->position() - glm::vec3(1.f, 0.f, 0.5f)), 1e-3f);
+    EXPECT_GT(z.object->transform()->forward().z, 0.99f) << "facing its feet";
+    JointTransform after;
+    ASSERT_TRUE(z.ragdoll->boneWorld(HumanBone::Head, after));
+    EXPECT_LT(glm::length(after.translation - head.translation), 1e-3f);
+}
+
 TEST(RagdollBlender, WithoutARagdollItWarnsOnceAndDoesNothing) {
     World world;
     GameObject* g = world.createObject("Statue");
