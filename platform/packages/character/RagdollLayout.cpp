@@ -14,7 +14,7 @@ namespace {
 
 // Shares of the whole mass (hands and feet go with the bones that carry them) and capsule
 // thickness against length.
-struct Spec {
+struct BoneRule {
     HumanBone bone;
     HumanBone alternative;  // used when the skeleton lacks `bone`
     HumanBone reach;        // the joint the bone runs to (then `reachAlternative`)
@@ -28,7 +28,7 @@ struct Spec {
 };
 
 constexpr float kNone = 0.0f;
-const Spec kSpecs[] = {
+const BoneRule kRules[] = {
     {HumanBone::Hips, HumanBone::Hips, HumanBone::Spine, HumanBone::Chest, 0.15f, 0.8f, JointType::ConeTwist, 0, 0, 0, 0, kNone},
     {HumanBone::Spine, HumanBone::Chest, HumanBone::Neck, HumanBone::Head, 0.25f, 0.35f, JointType::ConeTwist, 0.45f, 0.35f, 0, 0, kNone},
     {HumanBone::Head, HumanBone::Head, HumanBone::Head, HumanBone::Head, 0.08f, 0.45f, JointType::ConeTwist, 0.6f, 0.7f, 0, 0, kNone},
@@ -88,10 +88,10 @@ RagdollLayout layoutRagdoll(const Skeleton& skeleton, float totalMass) {
         return t;
     };
 
-    std::vector<const Spec*> present;
-    for (const Spec& spec : kSpecs) {
-        if (jointOf(skeleton, spec.bone, spec.alternative) >= 0) present.push_back(&spec);
-        else layout.missing.push_back(spec.bone);
+    std::vector<const BoneRule*> present;
+    for (const BoneRule& rule : kRules) {
+        if (jointOf(skeleton, rule.bone, rule.alternative) >= 0) present.push_back(&rule);
+        else layout.missing.push_back(rule.bone);
     }
     const int hips = skeleton.humanJoint(HumanBone::Hips);
     if (hips < 0) return layout;
@@ -100,15 +100,15 @@ RagdollLayout layoutRagdoll(const Skeleton& skeleton, float totalMass) {
     const float bodyScale = head >= 0 ? glm::length(model(head).translation - model(hips).translation) : 0.6f;
 
     float shares = 0.0f;
-    for (const Spec* spec : present) shares += spec->massShare;
+    for (const BoneRule* rule : present) shares += rule->massShare;
 
     std::vector<JointTransform> bodies;  // rest frames in model space, by layout index
-    for (const Spec* spec : present) {
+    for (const BoneRule* rule : present) {
         RagdollBone b;
-        b.bone = spec->bone;
-        b.joint = jointOf(skeleton, spec->bone, spec->alternative);
+        b.bone = rule->bone;
+        b.joint = jointOf(skeleton, rule->bone, rule->alternative);
         const JointTransform joint = model(b.joint);
-        int reach = jointOf(skeleton, spec->reach, spec->reachAlternative);
+        int reach = jointOf(skeleton, rule->reach, rule->reachAlternative);
         if (reach == b.joint) reach = -1;
         glm::vec3 along;
         float length;
@@ -123,14 +123,14 @@ RagdollLayout layoutRagdoll(const Skeleton& skeleton, float totalMass) {
             along = glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec3(0, 1, 0);
             length = 0.35f * bodyScale;
         }
-        b.radius = std::max(kMinRadius, spec->radiusPerLength * length);
-        if (spec->bone == HumanBone::Hips) {
+        b.radius = std::max(kMinRadius, rule->radiusPerLength * length);
+        if (rule->bone == HumanBone::Hips) {
             const int l = skeleton.humanJoint(HumanBone::LeftUpperLeg);
             const int r = skeleton.humanJoint(HumanBone::RightUpperLeg);
             if (l >= 0 && r >= 0) b.radius = std::max(kMinRadius, 0.5f * glm::length(model(l).translation - model(r).translation));
         }
         b.height = std::max(length, 2.0f * b.radius);
-        b.mass = totalMass * spec->massShare / shares;
+        b.mass = totalMass * rule->massShare / shares;
 
         const JointTransform body{joint.translation + along * (0.5f * length), rotationFromTo(glm::vec3(0, 1, 0), along),
                                   glm::vec3(1.0f)};
@@ -143,17 +143,17 @@ RagdollLayout layoutRagdoll(const Skeleton& skeleton, float totalMass) {
 
         if (b.parent >= 0) {
             JointDesc& link = b.link;
-            link.type = spec->type;
-            link.swing1 = link.swing2 = spec->swing;
-            link.twist = spec->twist;
-            link.lowerAngle = spec->lowerAngle;
-            link.upperAngle = spec->upperAngle;
+            link.type = rule->type;
+            link.swing1 = link.swing2 = rule->swing;
+            link.twist = rule->twist;
+            link.lowerAngle = rule->lowerAngle;
+            link.upperAngle = rule->upperAngle;
             // Hinges turn about the axis that carries the bone towards its bend: elbows
             // forward, knees back.
-            const glm::vec3 bend(0.0f, 0.0f, spec->bendZ);
+            const glm::vec3 bend(0.0f, 0.0f, rule->bendZ);
             const glm::vec3 axis = glm::cross(along, bend);
             const JointTransform frame{joint.translation,
-                                       spec->type == JointType::Hinge ? frameAlong(along, axis) : frameAlong(along, glm::vec3(1, 0, 0)),
+                                       rule->type == JointType::Hinge ? frameAlong(along, axis) : frameAlong(along, glm::vec3(1, 0, 0)),
                                        glm::vec3(1.0f)};
             link.frameA = frameIn(bodies[std::size_t(b.parent)], frame);
             link.frameB = frameIn(body, frame);
