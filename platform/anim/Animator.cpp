@@ -81,6 +81,14 @@ void Animator::poseEdited() {
 
 void Animator::blendFromCurrentPose(float) {}
 
+void Animator::setModel(std::shared_ptr<const ModelAsset> model) {
+    model_ = std::move(model);
+    pose_ = Pose();
+    if (!model_) return;
+    pose_.setRest(model_->skeleton);
+    pose_.computeModel(model_->skeleton);
+}
+
 Transform* Animator::boneTransform(HumanBone bone) {
     const std::size_t i = std::size_t(bone);
     if (!boneLooked_[i]) {

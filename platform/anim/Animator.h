@@ -58,6 +58,9 @@ public:
     // the controller names none (the states then only keep time).
     const ModelAsset* model() const { return model_.get(); }
     const Skeleton* skeleton() const { return model_ ? &model_->skeleton : nullptr; }
+    // Poses `model` from now on instead of the one the controller names (a character put
+    // together in code); the pose starts at the model's rest pose.
+    void setModel(std::shared_ptr<const ModelAsset> model);
     // The pose of the last animation step, model matrices in this object's own space. Empty
     // without a skeleton.
     const Pose& pose() const { return pose_; }

@@ -35,6 +35,8 @@ struct BodyDesc {
     // Fast small bodies (projectiles) sweep their motion so they do not tunnel through walls.
     bool continuousCollision = false;
     bool enabled = true;
+    // Bodies sharing a group other than 0 never touch each other (the bones of one ragdoll).
+    std::uint32_t collisionGroup = 0;
     std::uint64_t userId = 0;
 };
 

@@ -6,6 +6,7 @@ namespace platform {
 
 bool BodyPairFilter::allows(const BodyRecord& a, const BodyRecord& b) const {
     if (!layers_.collide(a.layer, b.layer)) return false;
+    if (a.collisionGroup != 0 && a.collisionGroup == b.collisionGroup) return false;
     if (a.trigger || b.trigger) {
         if (a.trigger && b.trigger) return false;
         const BodyRecord& other = a.trigger ? b : a;

@@ -1,6 +1,7 @@
 #pragma once
 // Which bodies may touch (internal to platform/physics). Bullet asks it before it tracks a pair;
-// the world asks it for pairs it finds by other means. A pair touches when its layers collide and:
+// the world asks it for pairs it finds by other means. A pair touches when its layers collide, it
+// does not share a collision group, and:
 // - with a trigger: the other is neither a trigger nor static;
 // - without: at least one of them is dynamic (static and kinematic bodies never push each other).
 

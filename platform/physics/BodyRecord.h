@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <glm/vec3.hpp>
@@ -13,6 +14,7 @@
 #include "platform/physics/BodyId.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/Force.h"
+#include "platform/physics/JointDesc.h"
 
 namespace platform {
 
@@ -26,11 +28,14 @@ struct BodyRecord {
     bool enabled = true;
     bool useGravity = true;
     int layer = 0;
+    std::uint32_t collisionGroup = 0;
     // Its place in the world's list of the layer's bodies while it is in the world.
     std::size_t layerSlot = kNoLayerSlot;
     float mass = 1.0f;
     std::unique_ptr<CollisionShape> shape;
     std::unique_ptr<btRigidBody> body;
+    // The joints that hold it; they go with it.
+    std::vector<JointId> joints;
 
     bool hasContinuousForce = false;
     ContinuousForce continuousForce;

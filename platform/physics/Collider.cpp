@@ -38,6 +38,7 @@ void Collider::createBody(PhysicsService& physics) {
     d.rotation = transform()->rotation();
     d.layer = gameObject()->layer();
     d.trigger = isTrigger;
+    d.collisionGroup = collisionGroup_;
     d.userId = handle().key();
     if (const Rigidbody* rb = attachedRigidbody(); rb && rb->enabled()) {
         d.kind = rb->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
@@ -90,6 +91,12 @@ void Collider::onDestroy() {
         physics->remove(*this);
         destroyBody(*physics);
     }
+}
+
+void Collider::setCollisionGroup(std::uint32_t group) {
+    collisionGroup_ = group;
+    if (!body_.valid()) return;
+    if (PhysicsService* physics = world().findService<PhysicsService>()) physics->bodies().setCollisionGroup(body_, group);
 }
 
 void Collider::rebuild() {

@@ -4,6 +4,7 @@
 // follows its transform when moved); with one it is a dynamic or kinematic body. Sizes are
 // scaled by the object's scale when the body is made.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +28,9 @@ public:
     Rigidbody* attachedRigidbody() const;
     // Rebuilds the body (after changing its size or trigger flag from code).
     void rebuild();
+    // Colliders sharing a group other than 0 never touch each other (see PhysicsWorld).
+    std::uint32_t collisionGroup() const { return collisionGroup_; }
+    void setCollisionGroup(std::uint32_t group);
 
     void onEnable() override;
     void onDisable() override;
@@ -46,6 +50,7 @@ private:
     glm::vec3 syncedPosition_{0.f};
     glm::quat syncedRotation_{1.f, 0.f, 0.f, 0.f};
     int syncedLayer_ = -1;
+    std::uint32_t collisionGroup_ = 0;
 };
 
 class BoxCollider : public Collider {

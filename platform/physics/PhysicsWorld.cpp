@@ -146,6 +146,9 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    joints_.forEach([this](JointRecord& joint) {
+        if (joint.inWorld) world_->removeConstraint(joint.constraint.get());
+    });
     bodies_.forEach([this](BodyRecord& record) {
         if (record.enabled) world_->removeRigidBody(record.body.get());
     });
@@ -221,6 +224,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     record->enabled = desc.enabled;
     record->useGravity = desc.useGravity;
     record->layer = desc.layer;
+    record->collisionGroup = desc.collisionGroup;
     record->mass = desc.mass;
     if (shape->type() == ShapeType::Mesh && desc.kind == BodyKind::Dynamic) {
         logError(context, ": mesh shapes cannot be dynamic; body created kinematic");
@@ -260,6 +264,11 @@ void PhysicsWorld::destroyBody(BodyId id) {
     BodyRecord* record = find(id, "destroyBody");
     if (!record) return;
     if (record->enabled) removeFromWorld(*record);
+    while (!record->joints.empty()) {
+        JointRecord* joint = joints_.find(record->joints.back());
+        if (joint) eraseJoint(*joint);
+        else record->joints.pop_back();
+    }
     bodies_.erase(id);
 }
 
@@ -271,9 +280,11 @@ void PhysicsWorld::addToWorld(BodyRecord& record) {
     } else {
         wakeNeighbours(*record.body);
     }
+    attachJoints(record);
 }
 
 void PhysicsWorld::removeFromWorld(BodyRecord& record) {
+    detachJoints(record);
     wakeNeighbours(*record.body);
     layerBodies_.remove(record);
     world_->removeRigidBody(record.body.get());

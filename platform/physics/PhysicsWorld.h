@@ -9,7 +9,11 @@
 // movers touched (see CharacterMover) are collision pairs too, static bodies and other movers
 // included.
 //
-// Calls with a stale or invalid BodyId log a warning and do nothing (getters return zero values).
+// Joints hold two bodies together within limits (see JointDesc). A joint acts only while both of
+// its bodies are in the world and one of them is dynamic, and it is removed with either body.
+//
+// Calls with a stale or invalid BodyId or JointId log a warning and do nothing (getters return
+// zero values).
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +30,8 @@
 #include "platform/physics/BodyTable.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/Force.h"
+#include "platform/physics/JointDesc.h"
+#include "platform/physics/JointTable.h"
 #include "platform/physics/LayerBodies.h"
 #include "platform/physics/LayerTable.h"
 #include "platform/physics/PhysicsEvents.h"
@@ -94,6 +100,16 @@ public:
     int layer(BodyId id) const;
     std::uint64_t userId(BodyId id) const;
     void setGravityEnabled(BodyId id, bool enabled);
+    // A group number no body has yet, for a set of bodies that must not touch each other.
+    std::uint32_t newCollisionGroup() { return ++lastCollisionGroup_; }
+    void setCollisionGroup(BodyId id, std::uint32_t group);
+
+    // Joints. An unusable description (a missing body, both the same, limits not finite or out of
+    // order) is logged and yields an invalid id.
+    JointId createJoint(const JointDesc& desc);
+    void destroyJoint(JointId id);
+    bool contains(JointId id) const { return joints_.find(id) != nullptr; }
+    std::size_t jointCount() const { return joints_.size(); }
 
     glm::vec3 linearVelocity(BodyId id) const;
     void setLinearVelocity(BodyId id, glm::vec3 velocity);
@@ -135,9 +151,15 @@ private:
     void removeMover(CharacterMover& mover);
     void reportMoverTouches();
     void removeFilteredPairs();
+    void attachJoints(const BodyRecord& record);
+    void detachJoints(const BodyRecord& record);
+    void updateJoint(JointRecord& joint);
+    void eraseJoint(JointRecord& joint);
 
     LayerTable layers_;
     BodyTable bodies_;
+    JointTable joints_;
+    std::uint32_t lastCollisionGroup_ = 0;
     LayerBodies layerBodies_;
     ContactTracker contacts_;
     std::vector<BodyId> teleported_;
