@@ -30,7 +30,7 @@ WEAPON_TRIANGLES = 3000
 
 # Prop -> (width x, height y, depth z) ranges in metres, as (low, high) pairs.
 PROPS = {
-    "door_leaf": ((0.88, 0.92), (2.08, 2.12), (0.03, 0.07)),
+    "door_leaf": ((0.88, 0.92), (2.08, 2.12), (0.03, 0.2)),
     "door_frame": ((0.95, 1.2), (2.12, 2.3), (0.08, 0.25)),
     "bed": ((0.9, 1.6), (0.5, 1.2), (1.9, 2.2)),
     "table": ((0.9, 1.8), (0.7, 0.8), (0.6, 1.0)),

@@ -98,14 +98,15 @@ MADE_OF = {
 }
 
 
-def paint(obj, colour, wear=0.25, grain=None, seed=0, mat=None):
+def paint(obj, colour, wear=0.25, grain=None, seed=0, mat=None, moss=0.0):
     """Vertex colours: the base colour, lighter where edges stick out (rubbed), a little darker and
-    uneven elsewhere (grime). `grain` (an axis index) adds wood grain stripes along that axis.
+    uneven elsewhere (grime). `grain` (an axis index) adds wood grain stripes along that axis;
+    `moss` (a height in metres) greens the surface toward the ground below it.
     The material follows from the colour unless `mat` names one."""
     mesh = obj.data
-    if isinstance(colour, str):
-        mesh.materials[0] = material(mat or MADE_OF.get(colour, "Metal"))
-    base = Vector(PALETTE[colour] if isinstance(colour, str) else colour)
+    named = isinstance(colour, str)
+    mesh.materials[0] = material(mat or (MADE_OF.get(colour, "Metal") if named else "Metal"))
+    base = Vector(PALETTE[colour] if named else colour)
     layer = mesh.color_attributes.get("Col") or mesh.color_attributes.new("Col", "BYTE_COLOR", "CORNER")
     for poly in mesh.polygons:
         n = poly.normal
@@ -120,7 +121,11 @@ def paint(obj, colour, wear=0.25, grain=None, seed=0, mat=None):
                 u = p[grain]
                 other = p[(grain + 1) % 3] + p[(grain + 2) % 3]
                 shade *= 0.9 + 0.1 * math.sin(other * 90.0 + math.sin(u * 7.0 + seed) * 2.0)
-            c = [min(1.0, max(0.0, v * shade)) for v in base]
+            c = base * shade
+            if moss > 0:
+                t = min(1.0, max(0.0, (moss - p.z) / moss)) * (0.55 + 0.45 * noise)
+                c = c.lerp(Vector(PALETTE["moss"]), t)
+            c = [min(1.0, max(0.0, v)) for v in c]
             layer.data[li].color = (c[0], c[1], c[2], 1.0)
     return obj
 

@@ -101,7 +101,7 @@ def main():
 
     spot = bpy.data.lights.new("Warm", "SPOT")
     spot.energy = 1800
-    spot.color = (1.0, 0.82, 0.6)
+    spot.color = (1.0, 0.88, 0.72)
     spot.spot_size = math.radians(60)
     spot.spot_blend = 0.6
     light = bpy.data.objects.new("Warm", spot)
