@@ -481,6 +481,14 @@ def preview(rig, actions, out_dir, weapon_dir):
                     r.matrix_world = placed
         scene.render.filepath = os.path.join(out_dir, "%s_%02d.png" % (clip, frame))
         bpy.ops.render.render(write_still=True)
+        if clip.endswith("Idle"):
+            # From outside on the right, to see how the hands close on the grips.
+            cam.location, cam.rotation_euler = (-0.9, -0.3, 0.0), (math.radians(90), 0, math.radians(-90))
+            torch.location, torch.rotation_euler = cam.location, cam.rotation_euler
+            scene.render.filepath = os.path.join(out_dir, "%s_side.png" % clip)
+            bpy.ops.render.render(write_still=True)
+            cam.location, cam.rotation_euler = (0, 0, 0), (math.radians(90), 0, math.radians(180))
+            torch.location, torch.rotation_euler = (0.05, 0.05, 0.05), cam.rotation_euler
 
 
 def main():

@@ -130,6 +130,14 @@ def rocket_launcher(out):
     finish("rocket_launcher", parts, (0, -0.56, z), out)
 
 
+def wedge(head):
+    """Thins an axe head from the eye down to its edge."""
+    for v in head.data.vertices:
+        if v.co.z < -0.01:
+            v.co.x *= max(0.3, 1.0 + (v.co.z + 0.01) * 5.0)
+    return head
+
+
 def axe(out):
     pc.reset_scene()
     # The handle runs forward from the hand; the head sits at its far end, edge down, so the arms
@@ -141,8 +149,8 @@ def axe(out):
         pc.paint(pc.box("knob", (0.034, 0.03, 0.042), (0, 0.1, -0.004), bevel=0.01, segments=2), "oak", 0.3,
                  grain=1),
         pc.paint(pc.box("wrap", (0.032, 0.12, 0.036), (0, 0.0, 0.0), bevel=0.008, segments=2), "leather", 0.3),
-        pc.paint(pc.profile("head", [(-0.53, 0.04), (-0.6, 0.04), (-0.62, -0.02), (-0.66, -0.13), (-0.5, -0.15),
-                                     (-0.53, -0.02)], 0.02, bevel=0.004), "iron", 0.4, seed=12),
+        pc.paint(wedge(pc.profile("head", [(-0.53, 0.04), (-0.6, 0.04), (-0.62, -0.02), (-0.66, -0.13),
+                                           (-0.5, -0.15), (-0.53, -0.02)], 0.03, bevel=0.004)), "iron", 0.4, seed=12),
         pc.paint(pc.box("edge", (0.008, 0.17, 0.012), (0, -0.58, -0.143), bevel=0.003, rot=(math.radians(-7), 0, 0)),
                  "steel", 0.5),
         pc.paint(pc.box("poll", (0.034, 0.07, 0.05), (0, -0.565, 0.03), bevel=0.008), "iron", 0.4, seed=13),
