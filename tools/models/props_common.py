@@ -98,6 +98,11 @@ MADE_OF = {
 }
 
 
+def linear(c):
+    """sRGB to linear: colour attributes take linear values, and COLOR_0 in the file is linear."""
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
 def paint(obj, colour, wear=0.25, grain=None, seed=0, mat=None, moss=0.0):
     """Vertex colours: the base colour, lighter where edges stick out (rubbed), a little darker and
     uneven elsewhere (grime). `grain` (an axis index) adds wood grain stripes along that axis;
@@ -125,7 +130,7 @@ def paint(obj, colour, wear=0.25, grain=None, seed=0, mat=None, moss=0.0):
             if moss > 0:
                 t = min(1.0, max(0.0, (moss - p.z) / moss)) * (0.55 + 0.45 * noise)
                 c = c.lerp(Vector(PALETTE["moss"]), t)
-            c = [min(1.0, max(0.0, v)) for v in c]
+            c = [linear(min(1.0, max(0.0, v))) for v in c]
             layer.data[li].color = (c[0], c[1], c[2], 1.0)
     return obj
 
@@ -250,7 +255,45 @@ def join(name, parts):
     obj.name = name
     obj.data.name = name
     bpy.ops.object.transform_apply(location=True, rotation=True, scale=True)
+    unweld(obj)
     return obj
+
+
+def unweld(obj):
+    """Gives every face corner a vertex of its own, in corner order, keeping the shading normals.
+    The glTF exporter of Blender 3.4 looks corner colours up by vertex number; once the two
+    numberings agree the colours come out where they were painted."""
+    old = obj.data
+    old.calc_normals_split()
+    loops = old.loops
+    verts = [old.vertices[l.vertex_index].co.copy() for l in loops]
+    faces = [list(p.loop_indices) for p in old.polygons]
+    normals = [l.normal.copy() for l in loops]
+    layer = old.color_attributes["Col"]
+    colours = [tuple(layer.data[i].color) for i in range(len(loops))]
+    group_names = [g.name for g in obj.vertex_groups]
+    weights = [[(g.group, g.weight) for g in old.vertices[l.vertex_index].groups] for l in loops]
+    mesh = bpy.data.meshes.new(old.name)
+    mesh.from_pydata(verts, [], faces)
+    for m in old.materials:
+        mesh.materials.append(m)
+    for p_new, p_old in zip(mesh.polygons, old.polygons):
+        p_new.material_index = p_old.material_index
+        p_new.use_smooth = True
+    col = mesh.color_attributes.new("Col", "BYTE_COLOR", "CORNER")
+    for i, c in enumerate(colours):
+        col.data[i].color = c
+    mesh.use_auto_smooth = True
+    mesh.normals_split_custom_set(normals)
+    name = old.name
+    obj.data = mesh
+    bpy.data.meshes.remove(old)
+    mesh.name = name
+    # Group names live with the mesh data, so they go with the old mesh.
+    groups = [obj.vertex_groups.get(n) or obj.vertex_groups.new(name=n) for n in group_names]
+    for i, ws in enumerate(weights):
+        for group, weight in ws:
+            groups[group].add([i], weight, "REPLACE")
 
 
 def empty(name, at, parent=None):
@@ -267,6 +310,36 @@ def triangles(obj):
     return sum(len(p.vertices) - 2 for p in obj.data.polygons)
 
 
+def check_colours(path, obj):
+    """Reads the written file back: every vertex must carry a colour painted at its place."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from props_check import Glb
+    mesh = obj.data
+    layer = mesh.color_attributes["Col"]
+    cell = 0.005
+    painted = {}
+    for loop in mesh.loops:
+        co = obj.matrix_world @ mesh.vertices[loop.vertex_index].co
+        at = (co.x, co.z, -co.y)  # the file is Y up, forward +Z
+        key = tuple(math.floor(v / cell) for v in at)
+        painted.setdefault(key, []).append((at, layer.data[loop.index].color[:3]))
+    glb = Glb(path)
+    wrong = 0
+    for gmesh in glb.list("meshes"):
+        for prim in gmesh["primitives"]:
+            positions = glb.accessor_floats(prim["attributes"]["POSITION"])
+            colours = glb.accessor_floats(prim["attributes"]["COLOR_0"])
+            for p, c in zip(positions, colours):
+                k = [math.floor(v / cell) for v in p]
+                near = [entry for dx in (-1, 0, 1) for dy in (-1, 0, 1) for dz in (-1, 0, 1)
+                        for entry in painted.get((k[0] + dx, k[1] + dy, k[2] + dz), [])]
+                if not any(max(abs(a - b) for a, b in zip(at, p)) < 1e-4 and
+                           all(abs(a - b / 65535.0) < 0.006 for a, b in zip(w, c)) for at, w in near):
+                    wrong += 1
+    if wrong:
+        raise RuntimeError("%s: %d vertices came out of the exporter with colours not painted there" % (path, wrong))
+
+
 def export(path, animations=False):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     bpy.ops.export_scene.gltf(
@@ -275,4 +348,7 @@ def export(path, animations=False):
         export_lights=False, export_extras=False, export_animations=animations, export_skins=animations,
         export_force_sampling=True, export_nla_strips=True, export_def_bones=False,
         export_optimize_animation_size=False, export_current_frame=False)
+    for obj in bpy.context.scene.objects:
+        if obj.type == "MESH":
+            check_colours(path, obj)
     print("wrote", path, os.path.getsize(path), "bytes")
