@@ -97,14 +97,29 @@ class Glb:
                 out[c] = i
         return out
 
-    def world(self, index):
-        """The node's rest matrix in the file's space (row-major 4x4)."""
+    def world(self, index, posed=None):
+        """The node's matrix in the file's space (row-major 4x4): at rest, or with the nodes of
+        `posed` (node -> {path: value}) moved as a clip has them."""
         parents = self.parents()
-        m = local_matrix(self.list("nodes")[index])
+
+        def local(i):
+            node = dict(self.list("nodes")[i])
+            node.update((posed or {}).get(i, {}))
+            return local_matrix(node)
+        m = local(index)
         while index in parents:
             index = parents[index]
-            m = mul(local_matrix(self.list("nodes")[index]), m)
+            m = mul(local(index), m)
         return m
+
+    def pose_at(self, anim, key):
+        """node -> {path: value} for one key of a clip (every channel of these clips has the same
+        key times)."""
+        posed = {}
+        for ch in anim["channels"]:
+            values = self.accessor_floats(anim["samplers"][ch["sampler"]]["output"])
+            posed.setdefault(ch["target"]["node"], {})[ch["target"]["path"]] = list(values[min(key, len(values) - 1)])
+        return posed
 
     def bounds(self, mesh_node):
         """Corners of the mesh under a node, in the file's space."""
@@ -265,6 +280,17 @@ def check_arms(glb, where):
         if strays:
             problems.append("%s: clip %s animates nodes outside the skin: %s" % (where, anim.get("name"),
                                                                                   ", ".join(map(str, strays))))
+        # Held weapons point ahead (the axe: up and ahead) all through their idles and shots.
+        if anim.get("name", "").endswith(("Idle", "Fire")):
+            keys = glb.list("accessors")[anim["samplers"][0]["input"]]["count"]
+            for key in range(keys):
+                w = glb.world(index["Weapon"], glb.pose_at(anim, key))
+                forward = [w[i][2] for i in range(3)]
+                axe = anim["name"].startswith("Axe")
+                if (forward[1] < 0.3) if axe else (forward[2] < 0.8):
+                    problems.append("%s: clip %s key %d points the weapon along %s" %
+                                    (where, anim["name"], key, fmt(forward)))
+                    break
     for name, (low, high) in ARM_CLIPS.items():
         if name not in clips:
             problems.append("%s: no clip %s" % (where, name))
