@@ -435,7 +435,7 @@ def preview(rig, actions, out_dir, weapon_dir):
     cam.rotation_euler = (math.radians(90), 0, math.radians(180))
     scene.camera = cam
     spot = bpy.data.lights.new("Torch", "SPOT")
-    spot.energy = 6
+    spot.energy = 14
     spot.color = (1.0, 0.85, 0.65)
     spot.spot_size = math.radians(70)
     spot.spot_blend = 0.5
@@ -456,7 +456,7 @@ def preview(rig, actions, out_dir, weapon_dir):
     floor = pc.box("floor", (4, 4, 0.02), (0, -1.5, -1.6), bevel=0, mat="Wood")
     pc.paint(floor, "oak", 0.1)
     scene.render.engine = "CYCLES"
-    scene.cycles.samples = 16
+    scene.cycles.samples = 32
     scene.cycles.use_denoising = False
     scene.render.threads_mode = "FIXED"
     scene.render.threads = 4
