@@ -188,7 +188,8 @@ def clip_set():
     clips["AxeIdle"] = [(0.0, a, low), (1.0, moved(a, (0, 0, 0.008), (-2, 0, 1)), low), (2.0, a, low)]
     clips["AxeSwing"] = [
         (0.0, a, low),
-        (0.25, Frame((-0.22, -0.12, -0.06), (-125, 20, 25)), low),
+        # Wound up out to the right, so the handle does not sweep across the eye.
+        (0.25, Frame((-0.34, -0.1, -0.04), (-115, 45, 20)), low),
         (0.42, Frame((-0.02, -0.42, -0.12), (-5, -10, 35)), low),
         (0.55, Frame((0.12, -0.36, -0.3), (40, -15, 45)), low),
         (0.85, a, low),
