@@ -13,6 +13,7 @@ import math
 
 from scenes import inventory
 from scenes.base import WHITE, Scene, call, comp, output
+from scenes.models import collider, model_renderer, prop
 
 FLOOR = "#2b2a28"
 WALL = "#4a4640"
@@ -123,12 +124,14 @@ def house_shell(s):
 
     # Furniture: solid, so she walks round it.
     box(s, "Kitchen Counter", [-7.4, 0.45, -3], [0.9, 0.9, 4], WOOD)
-    box(s, "Kitchen Table", [-5.5, 0.4, -0.3], [1.6, 0.8, 1], WOOD)
+    prop(s, "Kitchen Table", "models/props/table.glb", [-5.5, 0, -0.3], scale=(1.15, 1.05, 1.25))
+    prop(s, "Kitchen Chair", "models/props/chair.glb", [-4.35, 0, -0.3], yaw=-90)
+    prop(s, "Kitchen Chair 2", "models/props/chair.glb", [-5.5, 0, 0.55], yaw=180)
     box(s, "Sofa", [6.4, 0.4, -5.1], [2.6, 0.8, 1.1], "#3a2020")
-    box(s, "Side Table", [7.4, 0.35, -1.0], [0.8, 0.7, 0.8], WOOD)
-    box(s, "Bed", [5.6, UPPER + 0.3, -4.3], [2, 0.6, 2.6], "#4a3a3a")
-    box(s, "Wardrobe", [-7.5, UPPER + 1.1, -4.5], [0.8, 2.2, 1.6], WOOD)
-    box(s, "Cradle", [-6.4, UPPER + 0.35, -1.5], [0.9, 0.7, 0.6], WOOD)
+    prop(s, "Side Table", "models/props/table.glb", [7.4, 0, -1.0], scale=(0.57, 0.92, 1.0))
+    prop(s, "Bed", "models/props/bed.glb", [5.6, UPPER, -4.3], scale=(1.5, 1, 1.2))
+    prop(s, "Wardrobe", "models/props/cabinet.glb", [-7.45, UPPER, -4.5], yaw=90, scale=(1.6, 1.15, 1.4))
+    prop(s, "Cradle", "models/props/crate.glb", [-6.4, UPPER, -1.5], scale=(1.1, 0.85, 0.75))
 
 
 def door(s, refs, kind, name, centre, yaw, **fields):
@@ -142,8 +145,13 @@ def door(s, refs, kind, name, centre, yaw, **fields):
     s.place(d, "templates/%s.json" % {"vSimpleDoor": "Door", "vSimpleDoorOld": "OldDoor"}[kind])
     half = round((DOOR_W - 0.1) / 2, 3)
     pivot = s.add(name + " Pivot", d, position=[-half, 0, 0])
+    s.add(name + " Frame", d, scale=[1.21, 1.02, 1.7], components=[model_renderer("models/props/door_frame.glb")])
+    # The leaf model's hinge edge is its origin and it reaches toward -x: turned round, it spans
+    # the collider's box from the pivot.
+    s.add(name + " Leaf Model", pivot, rotation=[0, 180, 0], scale=[round(2 * half / 0.9, 3), 1.048, 0.5],
+          components=[model_renderer("models/props/door_leaf.glb")])
     leaf = s.add(name + " Leaf", pivot, position=[half, 1.1, 0], scale=[2 * half, 2.2, 0.08], components=[
-        comp("MeshRenderer", mesh="Box", material={"color": WOOD}), comp("BoxCollider"),
+        comp("BoxCollider"),
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("NavMeshObstacle", size=[1, 1, 6])])
     s.field(d, kind, "pivot", pivot)
@@ -291,8 +299,8 @@ def props(s, show):
     s.component(switch, comp("TouchButton", OnButtonPress=[call(switch, "toggleScrpt", "OnOff")]))
     reach_zone(s, "Light Switch Reach", [-2, 1, -4.5], [2, 2, 2], switch)
     s.add("Touch Relay", components=[comp("OnTouchDown")])
-    s.add("Hall Chair", position=[1.8, 0.5, -0.5], scale=[0.6, 1.0, 0.6],
-          components=[comp("MeshRenderer", mesh="Box", material={"color": "#4a2a22"}), comp("BoxCollider"),
+    s.add("Hall Chair", position=[1.8, 0, -0.5], rotation=[0, 200, 0], scale=[1.2, 1.05, 1.2],
+          components=[model_renderer("models/props/chair.glb"), collider("models/props/chair.glb"),
                       comp("Rigidbody", mass=8, drag=2, angularDrag=2),
                       comp("ObjectiveCollision", onCollisionEnter=[show("THE CHAIR IS STILL WARM", "house.chair")])])
 
