@@ -17,6 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/scene/SceneWriter.h"
 #include "tests/platform/anim/RigTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace anim_pose_test {
 
@@ -308,6 +309,30 @@ TEST(AnimatorPose, BoneFollowerHoldsItsObjectOnTheBoneWithItsOffset) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].text.find("'Lamp'"), std::string::npos) << log.lines()[0].text;
     EXPECT_NE(log.lines()[0].text.find("'Tail'"), std::string::npos) << log.lines()[0].text;
+}
+
+TEST(AnimatorPose, SteadyPlayAllocatesNothing) {
+    if (!test_support::allocationsCounted()) GTEST_SKIP() << "allocations are not counted in this build";
+    Rigged s;
+    s.animator->setLayerWeight(1, 0.5f);
+    s.reacher->hand = {0.3f, 1.2f, 0.8f};
+    s.reacher->handWeight = 1.f;
+    s.reacher->lookWeight = 1.f;
+    s.animator->boneTransform(HumanBone::LeftHand);
+    auto* follower = s.world.createObject("Cleaver")->addComponent<BoneFollower>();
+    follower->animator = s.animator;
+    follower->bone = "Weapon";
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (i % 40 == 0) s.animator->crossFade(i % 80 == 0 ? "Walk" : "Move", 0.3f, 0);
+            s.animator->setFloat("Speed", float(i % 50) / 50.f);
+            s.world.tick(1.f / 60.f);
+        }
+    };
+    play(120);
+    const std::size_t before = test_support::allocationCount();
+    play(240);
+    EXPECT_EQ(test_support::allocationCount() - before, 0u);
 }
 
 TEST(AnimatorPose, ModelThatDoesNotLoadIsReportedOnceAndTimeStillRuns) {
