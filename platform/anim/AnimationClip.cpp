@@ -24,14 +24,32 @@ bool checkTrack(const KeyTrack<T>& track, const char* what, const std::string& c
 }
 
 glm::vec3 mixKeys(const glm::vec3& a, const glm::vec3& b, float t) { return glm::mix(a, b, t); }
-glm::quat mixKeys(const glm::quat& a, const glm::quat& b, float t) { return shortestSlerp(a, b, t); }
+glm::quat mixKeys(const glm::quat& a, const glm::quat& b, float t) { return nearSlerp(a, b, t); }
+
+// The index of the first key after `time`. Keys are mostly evenly spaced (clips are baked at a
+// frame rate), so the guess from the spacing is checked and walked a step or two; a search
+// settles any other spacing.
+std::size_t nextKey(const std::vector<float>& times, float time) {
+    const std::size_t n = times.size();
+    if (!(time >= times.front())) return 0;
+    if (time >= times.back()) return n;
+    const float span = times.back() - times.front();
+    auto i = std::size_t(float(n - 1) * ((time - times.front()) / span)) + 1;
+    i = std::min(i, n - 1);
+    for (int step = 0; step < 2; ++step) {
+        if (times[i - 1] > time) --i;
+        else if (times[i] <= time) ++i;
+        else return i;
+        if (i == 0 || i >= n) break;
+    }
+    return std::size_t(std::upper_bound(times.begin(), times.end(), time) - times.begin());
+}
 
 template <typename T>
 T sampleTrack(const KeyTrack<T>& track, float time) {
-    const auto next = std::upper_bound(track.times.begin(), track.times.end(), time);
-    if (next == track.times.begin()) return track.values.front();
-    if (next == track.times.end()) return track.values.back();
-    const auto i = std::size_t(next - track.times.begin());
+    const std::size_t i = nextKey(track.times, time);
+    if (i == 0) return track.values.front();
+    if (i == track.times.size()) return track.values.back();
     if (track.interpolation == Interpolation::Step) return track.values[i - 1];
     const float t0 = track.times[i - 1], t1 = track.times[i];
     return mixKeys(track.values[i - 1], track.values[i], (time - t0) / (t1 - t0));
@@ -52,6 +70,8 @@ bool AnimationClip::addChannels(Channels channels, std::string* error) {
     for (const auto* times : {&channels.translation.times, &channels.rotation.times, &channels.scale.times}) {
         if (!times->empty()) length_ = std::max(length_, times->back());
     }
+    // Unit keys once here, so that a step track's samples are rotations as they are.
+    for (glm::quat& q : channels.rotation.values) q = glm::normalize(q);
     channels_.push_back(std::move(channels));
     return true;
 }
@@ -70,7 +90,7 @@ void AnimationClip::sample(const Skeleton& skeleton, float time, bool loop, Pose
         if (std::size_t(c.joint) >= out.size()) continue;
         JointTransform& local = out.local(std::size_t(c.joint));
         if (!c.translation.empty()) local.translation = sampleTrack(c.translation, t);
-        if (!c.rotation.empty()) local.rotation = glm::normalize(sampleTrack(c.rotation, t));
+        if (!c.rotation.empty()) local.rotation = sampleTrack(c.rotation, t);
         if (!c.scale.empty()) local.scale = sampleTrack(c.scale, t);
     }
 }

@@ -1,6 +1,8 @@
 #include "platform/anim/AnimationService.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/anim/ModelAsset.h"
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
 
@@ -11,6 +13,13 @@ std::shared_ptr<const AnimatorController> AnimationService::controller(const std
     if (it != controllers_.end()) return it->second;
     auto c = std::make_shared<AnimatorController>();
     c->load(contentPath(path));
+    // A model that does not load is reported by each animator that plays it (naming its object).
+    std::string error;
+    if (!c->model().empty()) {
+        if (auto model = ModelAssets::get(c->model(), error))
+            for (const std::string& problem : c->bindModel(std::move(model)))
+                logError(problem, "; that part plays nothing");
+    }
     controllers_.emplace(path, c);
     return c;
 }

@@ -1,7 +1,16 @@
 #include "platform/anim/Animator.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_access.hpp>
+
 #include "platform/anim/AnimationService.h"
+#include "platform/anim/PoseBlend.h"
+#include "platform/anim/TwoBoneIK.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/core/Registration.h"
 #include "platform/core/Timeline.h"
 
@@ -22,6 +31,64 @@ void Animator::ensureLoaded() {
     else logWarning("Animator on '", gameObject()->name(), "' has no controller; it plays nothing");
     state_ = std::make_unique<AnimatorInstance>(c);
     state_->setEventSink([this](const AnimationEventData& e) { deliver(e); });
+    if (c && !c->model().empty()) loadModel();
+}
+
+namespace {
+
+constexpr std::array<std::array<HumanBone, 3>, 4> kLimbBones{{
+    {HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg, HumanBone::LeftFoot},
+    {HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot},
+    {HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, HumanBone::LeftHand},
+    {HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::RightHand},
+}};
+
+void copyLocals(const Pose& from, Pose& to) {
+    for (std::size_t i = 0; i < to.size(); ++i) to.local(i) = from.local(i);
+}
+
+// The joint's own axis that points where the character faces (+Z) in the rest pose.
+glm::vec3 restForward(const Skeleton& s, const Pose& rest, int joint) {
+    return glm::normalize(glm::inverse(rest.modelTransform(s, joint).rotation) * glm::vec3(0, 0, 1));
+}
+
+}  // namespace
+
+void Animator::loadModel() {
+    const AnimatorController& c = state_->controller();
+    std::string error;
+    model_ = ModelAssets::get(c.model(), error);
+    if (!model_) {
+        logError("Animator on '", gameObject()->name(), "': controller '", controller.path, "': model '", c.model(),
+                 "' did not load (", error, "); the animator keeps time but poses nothing");
+        return;
+    }
+    const Skeleton& s = model_->skeleton;
+    for (Pose* p : {&pose_, &layer_, &fade_, &tree_, &from_}) p->setRest(s);
+    pose_.computeModel(s);
+    for (std::size_t i = 0; i < kHumanBoneCount; ++i) boneJoint_[i] = jointOf(humanBoneName(HumanBone(i)));
+    auto joint = [&](HumanBone b) { return boneJoint_[std::size_t(b)]; };
+    for (std::size_t g = 0; g < limbs_.size(); ++g)
+        limbs_[g] = {joint(kLimbBones[g][0]), joint(kLimbBones[g][1]), joint(kLimbBones[g][2])};
+    chest_ = joint(HumanBone::UpperChest) >= 0 ? joint(HumanBone::UpperChest)
+             : joint(HumanBone::Chest) >= 0    ? joint(HumanBone::Chest)
+                                               : joint(HumanBone::Spine);
+    head_ = joint(HumanBone::Head);
+    if (chest_ >= 0) chestForward_ = restForward(s, pose_, chest_);
+    if (head_ >= 0) headForward_ = restForward(s, pose_, head_);
+}
+
+int Animator::jointOf(std::string_view name) const {
+    if (!model_) return -1;
+    const Skeleton& s = model_->skeleton;
+    if (const auto bone = humanBoneFromName(name)) {
+        // The controller's map names the joint when the rig's own names do not say it.
+        const std::string& mapped = state_->controller().humanoidBone(*bone);
+        if (!mapped.empty())
+            if (const int j = s.findJoint(mapped); j >= 0) return j;
+        if (const int j = s.humanJoint(*bone); j >= 0) return j;
+    }
+    return s.findJoint(name);
 }
 
 AnimatorInstance& Animator::state() {
@@ -51,11 +118,100 @@ void Animator::onDisable() {
 void Animator::step(float dt) {
     state_->setSpeed(speed * Timeline::scaleOf(*gameObject()));
     state_->update(dt);
+    if (model_) sampleLayers(dt > 0.f ? dt * state_->speed() : 0.f);
     state_->ik().beginPass();
     GameObject* g = gameObject();
     for (std::size_t i = 0; i < g->components().size(); ++i) {
         Component* c = g->components()[i].get();
         if (c->hooks() & HookAnimatorIK) c->onAnimatorIK(0);
+    }
+    if (!model_) return;
+    applyIK();
+    pose_.computeModel(model_->skeleton);
+    writeBones();
+}
+
+bool Animator::sampleState(const AnimatorState& s, float normalizedTime, const Pose* below, Pose& out) {
+    const Skeleton& skeleton = model_->skeleton;
+    if (s.motion) {
+        s.motion->sample(skeleton, normalizedTime * s.motion->length(), s.loop, out);
+        return true;
+    }
+    if (!s.motionTree.children().empty()) {
+        s.motionTree.sample(skeleton, state_->floatAt(s.blendParameter), normalizedTime, s.loop, out, tree_);
+        return true;
+    }
+    if (below) copyLocals(*below, out);
+    else out.setRest(skeleton);
+    return false;
+}
+
+void Animator::sampleLayers(float dt) {
+    const auto& layers = state_->controller().layers();
+    pose_.setRest(model_->skeleton);
+    for (std::size_t l = 0; l < layers.size(); ++l) {
+        const AnimatorInstance::LayerPlayback p = state_->playback(l);
+        if (!(p.weight > 0.f)) continue;
+        const AnimatorLayer& def = layers[l];
+        const BoneMask* mask = def.maskWeights.weights.empty() ? nullptr : &def.maskWeights;
+        // The first layer lies over the rest pose, so whole-body at full weight it is the result;
+        // anything else is laid over the pose below it. A state that plays nothing shows that pose.
+        const Pose* below = l == 0 ? nullptr : &pose_;
+        const bool direct = l == 0 && !mask && p.weight >= 1.f;
+        Pose& out = direct ? pose_ : layer_;
+        sampleState(def.states[std::size_t(p.state)], p.time, below, out);
+        if (p.next >= 0) {
+            sampleState(def.states[std::size_t(p.next)], p.nextTime, below, fade_);
+            blendPoses(out, fade_, p.fade, out);
+        }
+        if (!direct) blendPoses(pose_, layer_, p.weight, pose_, mask);
+    }
+    if (fromSeconds_ > 0.f) {
+        fromElapsed_ += dt;
+        const float t = fromElapsed_ / fromSeconds_;
+        if (t >= 1.f) fromSeconds_ = 0.f;
+        else blendPoses(from_, pose_, t, pose_);
+    }
+}
+
+void Animator::applyIK() {
+    const AnimatorIK& ik = state_->ik();
+    const Skeleton& s = model_->skeleton;
+    const glm::mat4 toModel = transform()->worldToLocal();
+    const glm::quat toModelTurn = glm::inverse(transform()->rotation());
+    const AnimatorIK::LookAt& look = ik.lookAt();
+    if (look.weight > 0.f) {
+        const glm::vec3 target = glm::vec3(toModel * glm::vec4(look.position, 1.f));
+        const float maxAngle = 180.f * (1.f - look.clamp);
+        if (chest_ >= 0) solveLookAt(s, pose_, {chest_, target, chestForward_, look.weight * look.body, maxAngle});
+        if (head_ >= 0) solveLookAt(s, pose_, {head_, target, headForward_, look.weight * look.head, maxAngle});
+    }
+    for (std::size_t g = 0; g < limbs_.size(); ++g) {
+        const AnimatorIK::Goal& goal = ik.goal(IKGoal(g));
+        const Limb& limb = limbs_[g];
+        if (limb.end < 0 || (goal.positionWeight <= 0.f && goal.rotationWeight <= 0.f)) continue;
+        TwoBoneGoal two;
+        two.root = limb.root;
+        two.mid = limb.mid;
+        two.end = limb.end;
+        two.position = glm::vec3(toModel * glm::vec4(goal.position, 1.f));
+        two.weight = goal.positionWeight;
+        two.rotation = toModelTurn * goal.rotation;
+        two.rotationWeight = goal.rotationWeight;
+        solveTwoBoneIK(s, pose_, two);
+    }
+}
+
+void Animator::writeBones() {
+    for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
+        Transform* t = model_ && boneJoint_[i] >= 0 ? bones_[i].get() : nullptr;
+        if (!t) continue;
+        const glm::mat4& m = pose_.model(std::size_t(boneJoint_[i]));
+        const glm::vec3 scale{glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+        const glm::mat3 turn{glm::vec3(m[0]) / scale.x, glm::vec3(m[1]) / scale.y, glm::vec3(m[2]) / scale.z};
+        t->setLocalPosition(glm::vec3(m[3]));
+        t->setLocalRotation(glm::normalize(glm::quat_cast(turn)));
+        t->setLocalScale(scale);
     }
 }
 
@@ -76,10 +232,17 @@ void Animator::bindEvents() {
 }
 
 void Animator::poseEdited() {
-    if (model_) pose_.computeModel(model_->skeleton);
+    if (!model_) return;
+    pose_.computeModel(model_->skeleton);
+    writeBones();
 }
 
-void Animator::blendFromCurrentPose(float) {}
+void Animator::blendFromCurrentPose(float seconds) {
+    if (!model_) return;
+    copyLocals(pose_, from_);
+    fromElapsed_ = 0.f;
+    fromSeconds_ = seconds > 0.f && std::isfinite(seconds) ? seconds : 0.f;
+}
 
 void Animator::setModel(std::shared_ptr<const ModelAsset> model) {
     model_ = std::move(model);
@@ -91,6 +254,18 @@ void Animator::setModel(std::shared_ptr<const ModelAsset> model) {
 
 Transform* Animator::boneTransform(HumanBone bone) {
     const std::size_t i = std::size_t(bone);
+    ensureLoaded();
+    if (model_) {
+        const int joint = boneJoint_[i];
+        if (joint < 0) return nullptr;
+        if (!bones_[i]) {
+            GameObject* g = world().createObject(model_->skeleton.joint(std::size_t(joint)).name, transform());
+            g->setSaved(false);
+            bones_[i] = g->transform();
+            writeBones();
+        }
+        return bones_[i].get();
+    }
     if (!boneLooked_[i]) {
         boneLooked_[i] = true;
         const std::string& name = state().controller().humanoidBone(bone);

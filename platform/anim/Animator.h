@@ -5,11 +5,17 @@
 // loses a component; an event that reaches nothing is reported once, not each time it fires. Its speed
 // follows the object's Timeline clock. Re-enabling it starts the controller afresh, so a revived
 // character stands up in its default state.
+//
+// When its controller names a model, each step after the state machine poses the model's
+// skeleton: every layer samples its state (and the state it fades to), the layers are laid over
+// each other by weight and mask, then the IK hooks' goals bend the limbs, chest and head.
 
 #include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <glm/vec3.hpp>
 
 #include "platform/anim/AnimationEventBinding.h"
 #include "platform/anim/AnimatorInstance.h"
@@ -72,9 +78,13 @@ public:
     // (a body getting up from where the ragdoll left it).
     void blendFromCurrentPose(float seconds);
 
-    // The child object the controller maps to a humanoid bone, searched by name below this
-    // object; null when unmapped or missing.
+    // With a model: a child object named after the bone's joint that follows the joint, made on
+    // the first ask and not saved with the scene. Without one: the child object the controller
+    // maps to the bone, searched by name below this object. Null when there is no such joint or
+    // child.
     Transform* boneTransform(HumanBone bone);
+    // The joint for a humanoid bone name or a joint name, -1 when the skeleton has none.
+    int jointOf(std::string_view boneOrJoint) const;
 
     void awake() override;
     void start() override;
@@ -88,9 +98,29 @@ private:
     void deliver(const AnimationEventData& e);
     void bindEvents();
 
+    void loadModel();
+    void sampleLayers(float dt);
+    bool sampleState(const AnimatorState& s, float normalizedTime, const Pose* below, Pose& out);
+    void applyIK();
+    void writeBones();
+
+    struct Limb {
+        int root = -1, mid = -1, end = -1;
+    };
+
     std::unique_ptr<AnimatorInstance> state_;
     std::shared_ptr<const ModelAsset> model_;
     Pose pose_;
+    Pose layer_;  // one layer's pose before it is laid over the ones below
+    Pose fade_;   // the state a layer fades to
+    Pose tree_;   // a blend tree's second clip
+    Pose from_;   // the pose blendFromCurrentPose fades from
+    float fromElapsed_ = 0.f;
+    float fromSeconds_ = 0.f;
+    std::array<Limb, 4> limbs_{};  // by IKGoal
+    int chest_ = -1, head_ = -1;
+    glm::vec3 chestForward_{0, 0, 1}, headForward_{0, 0, 1};
+    std::array<int, kHumanBoneCount> boneJoint_{};
     std::array<Ref<Transform>, kHumanBoneCount> bones_{};
     std::array<bool, kHumanBoneCount> boneLooked_{};
     int serviceIndex_ = -1;

@@ -66,6 +66,8 @@ void AnimatorController::clear() {
     layers_.clear();
     eventCount_ = 0;
     for (auto& b : humanoidBones_) b.clear();
+    model_.clear();
+    boundModel_.reset();
 }
 
 }  // namespace platform

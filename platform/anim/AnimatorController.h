@@ -1,12 +1,14 @@
 #pragma once
 // An animator controller as data: parameters, layers with their states, transitions and events,
 // and the humanoid bone map. Loaded once from content/animators and shared, read-only, by every
-// AnimatorInstance that plays it.
+// AnimatorInstance that plays it. A controller naming a model is bound to it once loaded: its
+// states then know their clips and lengths, its layers their masks.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +19,8 @@
 #include "platform/anim/HumanBone.h"
 
 namespace platform {
+
+struct ModelAsset;
 
 class AnimatorController {
 public:
@@ -40,6 +44,15 @@ public:
     // Number of events over all states; AnimationEvent::index runs from 0 to this.
     std::uint32_t eventCount() const { return eventCount_; }
 
+    // The content path of the model whose skeleton it poses and whose clips it plays; empty when
+    // its states only keep time.
+    const std::string& model() const { return model_; }
+    // Looks up every clip and mask name in `model` and takes the clips' lengths; each name that is
+    // not there is a problem "file: layer, state: field: reason" and that state poses nothing (or
+    // that mask name is left out). The model is kept alive by the controller.
+    std::vector<std::string> bindModel(std::shared_ptr<const ModelAsset> model);
+    const ModelAsset* boundModel() const { return boundModel_.get(); }
+
     bool isHuman() const;
     // Name of the child object that plays `bone`; empty when the controller does not map it.
     const std::string& humanoidBone(HumanBone bone) const { return humanoidBones_[std::size_t(bone)]; }
@@ -60,6 +73,8 @@ private:
     std::vector<AnimatorLayer> layers_;
     std::uint32_t eventCount_ = 0;
     std::array<std::string, kHumanBoneCount> humanoidBones_;
+    std::string model_;
+    std::shared_ptr<const ModelAsset> boundModel_;
 };
 
 }  // namespace platform

@@ -99,7 +99,9 @@ bool AnimatorControllerParser::parse(std::string_view text) {
         error("", std::string("not valid JSON: ") + e.what());
     }
     if (errors_ == 0 && isObject(root, "top level")) {
-        checkFields(root, {"parameters", "humanoidBones", "layers"}, "top level");
+        checkFields(root, {"model", "parameters", "humanoidBones", "layers"}, "top level");
+        if (readString(root, "model", "top level", false, out_.model_) && out_.model_.empty())
+            error("top level", "field 'model' must name a model file");
         if (const auto it = root.find("parameters"); it != root.end()) readParameters(*it);
         if (const auto it = root.find("humanoidBones"); it != root.end()) readHumanoidBones(*it);
         const auto layers = root.find("layers");
@@ -182,9 +184,10 @@ void AnimatorControllerParser::readLayer(const Json& j, std::size_t index) {
     AnimatorLayer layer;
     if (!isObject(j, place) || !readName(j, place, layer.name)) return;
     place = "layer " + inQuotes(layer.name);
-    checkFields(j, {"name", "weight", "defaultState", "states", "transitions"}, place);
+    checkFields(j, {"name", "weight", "defaultState", "states", "transitions", "mask"}, place);
     if (out_.layerIndex(layer.name) >= 0) error(place, "field 'name': a layer of that name already exists");
     readFloat(j, "weight", place, false, 0.0, 1.0, layer.defaultWeight);
+    if (const auto mask = j.find("mask"); mask != j.end()) readMask(*mask, place, layer);
 
     const auto states = j.find("states");
     if (states == j.end() || !states->is_array() || states->empty()) {
@@ -229,10 +232,18 @@ void AnimatorControllerParser::readState(const Json& j, const std::string& layer
     const std::string numberedPlace = joined(layerPlace, numbered("state", index));
     if (!isObject(j, numberedPlace) || !readName(j, numberedPlace, state.name)) return;
     const std::string place = joined(layerPlace, "state " + inQuotes(state.name));
-    checkFields(j, {"name", "length", "loop", "speed", "speedParameter", "tag", "events"}, place);
+    checkFields(j, {"name", "length", "loop", "speed", "speedParameter", "tag", "events", "clip", "blendTree"}, place);
     if (state.name == kAnyState) error(place, "field 'name': " + inQuotes(kAnyState) + " is reserved for any-state transitions");
-    if (readFloat(j, "length", place, true, 0.0, kUnbounded, state.length) && state.length <= 0.0f) {
-        error(place, "field 'length' must be above 0 seconds");
+    if (readString(j, "clip", place, false, state.clip) && state.clip.empty()) error(place, "field 'clip' must name a clip");
+    if (const auto tree = j.find("blendTree"); tree != j.end()) {
+        if (j.contains("clip")) error(place, "give either 'clip' or 'blendTree', not both");
+        else readBlendTree(*tree, place, state);
+    }
+    // A state that plays something takes its length from what it plays unless told otherwise.
+    const bool plays = j.contains("clip") || j.contains("blendTree");
+    if (readFloat(j, "length", place, !plays, 0.0, kUnbounded, state.length)) {
+        state.explicitLength = true;
+        if (state.length <= 0.0f) error(place, "field 'length' must be above 0 seconds");
     }
     readBool(j, "loop", place, state.loop);
     readFloat(j, "speed", place, false, 0.0, kUnbounded, state.speed);
@@ -261,6 +272,56 @@ void AnimatorControllerParser::readState(const Json& j, const std::string& layer
         }
         std::stable_sort(state.events.begin(), state.events.end(),
                          [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    }
+}
+
+void AnimatorControllerParser::readBlendTree(const Json& j, const std::string& statePlace, AnimatorState& state) {
+    const std::string place = joined(statePlace, "blend tree");
+    if (!isObject(j, place)) return;
+    checkFields(j, {"parameter", "children"}, place);
+    std::string parameter;
+    if (readString(j, "parameter", place, true, parameter)) {
+        state.blendParameter = out_.parameterIndex(parameter);
+        if (state.blendParameter < 0) {
+            error(place, "field 'parameter': unknown parameter " + inQuotes(parameter));
+        } else if (const AnimatorParameterKind kind = out_.parameters_[std::size_t(state.blendParameter)].kind;
+                   kind != AnimatorParameterKind::Float) {
+            error(place, "field 'parameter': " + inQuotes(parameter) + " is " + animatorParameterKindArticle(kind) + " " +
+                             animatorParameterKindName(kind) + " parameter; a blend tree follows a float");
+        }
+    }
+    const auto children = j.find("children");
+    if (children == j.end() || !children->is_array() || children->empty()) {
+        error(place, "field 'children' must be a non-empty list of {\"clip\", \"threshold\"}");
+        return;
+    }
+    for (std::size_t i = 0; i < children->size(); ++i) {
+        const Json& c = (*children)[i];
+        const std::string childPlace = joined(place, numbered("child", i));
+        if (!isObject(c, childPlace)) continue;
+        checkFields(c, {"clip", "threshold"}, childPlace);
+        AnimatorBlendChild child;
+        const bool hasClip = readString(c, "clip", childPlace, true, child.clip);
+        if (!readFloat(c, "threshold", childPlace, true, -kUnbounded, kUnbounded, child.threshold) || !hasClip) continue;
+        if (!state.blendTree.empty() && !(child.threshold > state.blendTree.back().threshold)) {
+            error(childPlace, "field 'threshold' must be above the previous child's");
+            continue;
+        }
+        state.blendTree.push_back(std::move(child));
+    }
+}
+
+void AnimatorControllerParser::readMask(const Json& j, const std::string& place, AnimatorLayer& layer) {
+    if (!j.is_array() || j.empty()) {
+        error(place, "field 'mask' must be a non-empty list of bone or joint names");
+        return;
+    }
+    for (const Json& name : j) {
+        if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
+            error(place, "field 'mask': each entry must name a bone or joint (got " + shown(name) + ")");
+            continue;
+        }
+        layer.mask.push_back(name.get<std::string>());
     }
 }
 

@@ -28,6 +28,8 @@ private:
     void readHumanoidBones(const Json& map);
     void readLayer(const Json& j, std::size_t index);
     void readState(const Json& j, const std::string& layerPlace, std::size_t index, AnimatorState& state);
+    void readBlendTree(const Json& j, const std::string& statePlace, AnimatorState& state);
+    void readMask(const Json& j, const std::string& place, AnimatorLayer& layer);
     void readEvent(const Json& j, const std::string& place, AnimationEvent& event);
     void readTransition(const Json& j, const std::string& place, AnimatorLayer& layer);
     bool readCondition(const Json& j, const std::string& place, AnimatorCondition& condition);

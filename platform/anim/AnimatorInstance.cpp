@@ -222,7 +222,8 @@ void AnimatorInstance::advance(std::size_t layer, Playback& playback, double ste
     const AnimatorState& state = stateOf(layer, playback.state);
     double speed = state.speed;
     if (state.speedParameter >= 0) speed *= parameters_[std::size_t(state.speedParameter)].number;
-    const double delta = step * speed / state.length;
+    const float length = state.blendParameter >= 0 ? state.lengthAt(parameters_[std::size_t(state.blendParameter)].number) : state.length;
+    const double delta = step * speed / length;
     if (!(delta > 0.0) || !std::isfinite(delta)) return;
     playback.time += delta;
     if (!state.events.empty()) collectEvents(layer, playback, state, fadingOut);
@@ -300,6 +301,20 @@ void AnimatorInstance::takeTransition(std::size_t layer, const AnimatorTransitio
         if (c.mode == AnimatorConditionMode::If && v.kind == AnimatorParameterKind::Trigger) v.flag = false;
     }
     startState(layer, t.to, 0.0, t.duration);
+}
+
+AnimatorInstance::LayerPlayback AnimatorInstance::playback(std::size_t layer) const {
+    const LayerRuntime& L = layers_[layer];
+    LayerPlayback p;
+    p.state = L.current.state;
+    p.time = float(L.current.time);
+    p.weight = L.weight;
+    if (L.inTransition) {
+        p.next = L.next.state;
+        p.nextTime = float(L.next.time);
+        p.fade = L.fadeDuration > 0.0 ? float(std::clamp(L.fadeElapsed / L.fadeDuration, 0.0, 1.0)) : 1.0f;
+    }
+    return p;
 }
 
 // --- queries ----------------------------------------------------------------------------------

@@ -98,6 +98,18 @@ public:
     std::string_view nextState(int layer) const;  // empty when no blend runs
     float nextNormalizedTime(int layer) const;    // 0 when no blend runs
     float layerWeight(int layer) const;
+
+    // What a layer plays, for posing: no checks, `layer` must be below layerCount().
+    struct LayerPlayback {
+        int state = 0;
+        float time = 0.0f;  // normalized
+        int next = -1;  // the state being faded to, or -1
+        float nextTime = 0.0f;
+        float fade = 0.0f;  // progress of the fade, 0..1
+        float weight = 1.0f;
+    };
+    LayerPlayback playback(std::size_t layer) const;
+    float floatAt(int id) const { return id >= 0 ? parameters_[std::size_t(id)].number : 0.0f; }
     void setLayerWeight(int layer, float weight);  // clamped to 0..1
 
     // Multiplies frame time; below 0 counts as 0 (clips do not play backwards).

@@ -5,6 +5,7 @@
 #include "platform/anim/AnimationEventBinding.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/anim/ModelAsset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -80,10 +81,17 @@ std::vector<std::string> AnimatorValidation::problemsOf(const std::string& file,
     AnimatorController local;
     AnimatorController& controller = parsed ? *parsed : local;
     std::vector<std::string> out;
-    if (controller.parse(text, display)) return out;
-    for (const LogLine& l : capture.lines())
-        if (l.level >= LogLevel::Error && l.text.find(kRefused) == std::string::npos) out.push_back(l.text);
-    return out;
+    if (!controller.parse(text, display)) {
+        for (const LogLine& l : capture.lines())
+            if (l.level >= LogLevel::Error && l.text.find(kRefused) == std::string::npos) out.push_back(l.text);
+        return out;
+    }
+    if (controller.model().empty()) return out;
+    // By its full path, so that two content folders never share a cached model.
+    std::string error;
+    auto model = ModelAssets::get(contentPath(controller.model()), error);
+    if (!model) return {display + ": field 'model': model '" + controller.model() + "' cannot be used: " + error};
+    return controller.bindModel(std::move(model));
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // The animator's part of `gloam validate`: every controller file under animators/ must parse,
-// and every Animator of a scene or template must name a controller that parses and whose every
-// event reaches a method of a component on the animator's object. A refused
+// and every Animator of a scene or template must name a controller that parses, whose model
+// loads and has every clip and mask joint it names, and whose every event reaches a method of a
+// component on the animator's object. A refused
 // controller leaves its animators playing nothing, so it is a content error, not a warning.
 
 #include <string>

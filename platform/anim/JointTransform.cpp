@@ -17,13 +17,12 @@ JointTransform JointTransform::operator*(const JointTransform& child) const {
     return {apply(child.translation), rotation * child.rotation, scale * child.scale};
 }
 
-glm::quat shortestSlerp(const glm::quat& a, glm::quat b, float t) {
-    if (glm::dot(a, b) < 0.0f) b = -b;
-    return glm::normalize(glm::slerp(a, b, t));
+glm::quat shortestSlerp(const glm::quat& a, const glm::quat& b, float t) {
+    return glm::normalize(glm::slerp(a, glm::dot(a, b) < 0.0f ? -b : b, t));
 }
 
 JointTransform blend(const JointTransform& a, const JointTransform& b, float t) {
-    return {glm::mix(a.translation, b.translation, t), shortestSlerp(a.rotation, b.rotation, t), glm::mix(a.scale, b.scale, t)};
+    return {glm::mix(a.translation, b.translation, t), nearSlerp(a.rotation, b.rotation, t), glm::mix(a.scale, b.scale, t)};
 }
 
 }  // namespace platform

@@ -49,6 +49,11 @@ glm::quat fromTo(const glm::vec3& from, const glm::vec3& to) {
 
 glm::vec3 perpendicularPart(const glm::vec3& v, const glm::vec3& unit) { return v - unit * glm::dot(v, unit); }
 
+float weight01(float w) { return std::isfinite(w) ? std::clamp(w, 0.0f, 1.0f) : 0.0f; }
+
+// Turns root and mid so that the end reaches the goal's position, by `weight`.
+void reach(const Skeleton& skeleton, Pose& pose, const TwoBoneGoal& goal, float weight);
+
 }  // namespace
 
 bool solveTwoBoneIK(const Skeleton& skeleton, Pose& pose, const TwoBoneGoal& goal) {
@@ -56,8 +61,20 @@ bool solveTwoBoneIK(const Skeleton& skeleton, Pose& pose, const TwoBoneGoal& goa
         pose.size() != skeleton.jointCount()) {
         return false;
     }
-    const float weight = std::isfinite(goal.weight) ? std::clamp(goal.weight, 0.0f, 1.0f) : 0.0f;
-    if (weight <= 0.0f || !std::isfinite(goal.position.x + goal.position.y + goal.position.z)) return true;
+    if (weight01(goal.weight) > 0.0f && std::isfinite(goal.position.x + goal.position.y + goal.position.z))
+        reach(skeleton, pose, goal, weight01(goal.weight));
+    const float turn = weight01(goal.rotationWeight);
+    if (goal.rotation && turn > 0.0f) {
+        const glm::quat endParent = modelRotation(skeleton, pose, skeleton.parent(std::size_t(goal.end)));
+        JointTransform& end = pose.local(std::size_t(goal.end));
+        end.rotation = shortestSlerp(end.rotation, glm::normalize(glm::inverse(endParent) * *goal.rotation), turn);
+    }
+    return true;
+}
+
+namespace {
+
+void reach(const Skeleton& skeleton, Pose& pose, const TwoBoneGoal& goal, float weight) {
     const glm::quat rootBefore = pose.local(std::size_t(goal.root)).rotation;
     const glm::quat midBefore = pose.local(std::size_t(goal.mid)).rotation;
 
@@ -97,13 +114,9 @@ bool solveTwoBoneIK(const Skeleton& skeleton, Pose& pose, const TwoBoneGoal& goa
     JointTransform& mid = pose.local(std::size_t(goal.mid));
     root.rotation = shortestSlerp(rootBefore, root.rotation, weight);
     mid.rotation = shortestSlerp(midBefore, mid.rotation, weight);
-    if (goal.rotation) {
-        const glm::quat endParent = modelRotation(skeleton, pose, skeleton.parent(std::size_t(goal.end)));
-        JointTransform& end = pose.local(std::size_t(goal.end));
-        end.rotation = shortestSlerp(end.rotation, glm::normalize(glm::inverse(endParent) * *goal.rotation), weight);
-    }
-    return true;
 }
+
+}  // namespace
 
 bool solveLookAt(const Skeleton& skeleton, Pose& pose, const LookAtGoal& goal) {
     if (goal.joint < 0 || std::size_t(goal.joint) >= skeleton.jointCount() || pose.size() != skeleton.jointCount()) return false;

@@ -16,6 +16,7 @@ struct TwoBoneGoal {
     glm::vec3 position{0.0f};
     // The end joint's model-space rotation, when the hand or foot should also turn.
     std::optional<glm::quat> rotation;
+    float rotationWeight = 1.0f;  // how far the end turns to `rotation`, on its own weight
     // The mid joint bends toward this point; without one it keeps bending the way it does.
     std::optional<glm::vec3> pole;
     float weight = 1.0f;

@@ -51,6 +51,10 @@ public:
     // time), so that saving the scene again keeps every id and reference line as it was.
     const std::string& sceneId() const { return sceneId_; }
     void setSceneId(std::string id) { sceneId_ = std::move(id); }
+    // False for objects the engine makes to show something of another (the joints of a posed
+    // character): they are made again when needed, so the scene writer leaves them out.
+    bool saved() const { return saved_; }
+    void setSaved(bool saved) { saved_ = saved; }
 
     Transform* transform() const { return transform_; }
     World& world() const { return *world_; }
@@ -145,6 +149,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
+    bool saved_ = true;
     std::size_t worldIndex_ = 0;
     std::uint32_t componentSetVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;

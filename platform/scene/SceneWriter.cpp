@@ -100,7 +100,8 @@ public:
 private:
     static void collect(const GameObject& g, std::vector<const GameObject*>& out) {
         out.push_back(&g);
-        for (const Transform* c : g.transform()->children()) collect(*c->gameObject(), out);
+        for (const Transform* c : g.transform()->children())
+            if (c->gameObject()->saved()) collect(*c->gameObject(), out);
     }
 
     void assignIds(const std::vector<const GameObject*>& order) {

@@ -76,6 +76,25 @@ TEST(AnimationClip, SamplesKeysAndInterpolatesBetween) {
     }
 }
 
+// Keys and blends take the shorter arc at the exact slerp's speed, the linear shortcut for near
+// ends included (8.1 degrees apart is just past it, 7.9 just inside).
+TEST(JointTransform, NearSlerpStaysOnTheShorterArc) {
+    for (float degrees : {0.0f, 0.01f, 1.0f, 7.9f, 8.1f, 30.0f, 90.0f, 179.0f, 180.0f, 250.0f, 359.9f}) {
+        const glm::quat a = glm::angleAxis(glm::radians(20.0f), glm::normalize(glm::vec3(0.3f, 1, 0.2f)));
+        const glm::quat b = glm::angleAxis(glm::radians(degrees), glm::normalize(glm::vec3(1, -0.4f, 0.5f))) * a;
+        const glm::quat nearer = glm::dot(a, b) < 0.0f ? -b : b;
+        for (float t : {0.0f, 0.1f, 0.25f, 0.5f, 0.8f, 1.0f}) {
+            const glm::quat want = glm::slerp(a, nearer, t);
+            for (const glm::quat got : {nearSlerp(a, b, t), shortestSlerp(a, b, t)}) {
+                // Twice the chord between unit quaternions is the turn between them, for turns this small.
+                const float error = glm::degrees(2.0f * glm::length(got - (glm::dot(got, want) < 0.0f ? -want : want)));
+                EXPECT_LT(error, 1e-3f) << degrees << " degrees apart, t " << t;
+                EXPECT_NEAR(glm::length(got), 1.0f, 1e-6f);
+            }
+        }
+    }
+}
+
 TEST(AnimationClip, RefusesMalformedTracksNamingClipAndJoint) {
     struct Case {
         const char* what;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/scene/Validator.h"
+#include "platform/anim/ModelAsset.h"
 #include "tests/platform/anim/AnimTestSupport.h"
+#include "tests/platform/anim/RigTestSupport.h"
 
 namespace platform {
 namespace {
@@ -60,6 +62,43 @@ TEST(AnimatorValidation, EventsMustReachAMethodOfAComponentOnTheObject) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("'Play'"), std::string::npos) << text;
     EXPECT_EQ(r.lines.size(), 3u) << "the Hunter's refused controller and the Gate's two events\n" << text;
+}
+
+// A controller's model must load, and every clip and mask joint it names must be in it.
+TEST(AnimatorValidation, ModelsClipsAndMasksMustBeThere) {
+    rigtest::Folder content;
+    rigtest::Rig rig;
+    rig.joints = {{"Hips", -1, {0, 1, 0}}, {"LeftUpperArm", 0, {0.2f, 0.4f, 0}}, {"LeftHand", 1, {0.5f, 0, 0}}};
+    rig.clips = {{"Idle", {{"Hips", "translation", {0, 1}, {{0, 1, 0, 0}, {0, 1.1f, 0, 0}}}}},
+                 {"Walk", {{"LeftUpperArm", "rotation", {0, 1}, {rigtest::turn(0, {0, 0, 1}), rigtest::turn(40, {0, 0, 1})}}}}};
+    content.write("models/rig.glb", rigtest::glb(rig));
+    content.write("models/broken.glb", "glTF but not really");
+    content.write("build.json", R"({ "scenes": [] })");
+    auto controller = [](const std::string& model, const std::string& idleClip, const std::string& walkClip, const std::string& mask) {
+        return R"({ "model": ")" + model + R"(", "parameters": [ { "name": "Speed", "type": "float" } ],
+          "layers": [ { "name": "Base", "states": [ { "name": "Idle", "clip": ")" + idleClip + R"(" },
+            { "name": "Move", "blendTree": { "parameter": "Speed", "children": [ { "clip": "Idle", "threshold": 0 },
+              { "clip": ")" + walkClip + R"(", "threshold": 1 } ] } } ] },
+            { "name": "Arms", "mask": [ ")" + mask + R"(", "LeftHand" ], "states": [ { "name": "Wave", "clip": "Walk" } ] } ] })";
+    };
+    content.write("animators/Good.json", controller("models/rig.glb", "Idle", "Walk", "LeftUpperArm"));
+    content.write("animators/Names.json", controller("models/rig.glb", "Rest", "Jog", "Tail"));
+    content.write("animators/Missing.json", controller("models/none.glb", "Idle", "Walk", "LeftUpperArm"));
+    content.write("animators/Malformed.json", controller("models/broken.glb", "Idle", "Walk", "LeftUpperArm"));
+
+    const std::string text = joined(validateContent(content.path(), {}));
+    for (const char* expected : {
+             "animators/Names.json: layer 'Base', state 'Idle': field 'clip': no clip 'Rest' in model 'models/rig.glb'",
+             "animators/Names.json: layer 'Base', state 'Move', blend tree child 2: field 'clip': no clip 'Jog' in model "
+             "'models/rig.glb'",
+             "animators/Names.json: layer 'Arms': field 'mask': no joint 'Tail' in model 'models/rig.glb'",
+             "animators/Missing.json: field 'model': model 'models/none.glb' cannot be used: ",
+             "animators/Malformed.json: field 'model': model 'models/broken.glb' cannot be used: ",
+         })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("Good.json"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Names.json: layer 'Arms': field 'mask': no joint 'LeftHand'"), std::string::npos) << text;
+    ModelAssets::clear();
 }
 
 }  // namespace
