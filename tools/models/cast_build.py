@@ -159,6 +159,10 @@ def build(name, spec, out_dir):
         export_all_influences=False, export_colors=True, export_materials="EXPORT", export_cameras=False,
         export_lights=False, export_extras=False, export_current_frame=False, export_texcoords=False,
         export_morph=False, export_reset_pose_bones=True)
+    for cname, _, _, fn in spec["clips"]:
+        g = getattr(fn, "gait", None)
+        if g:
+            print(f"cast: {name}: {cname} covers {g['stride'] / (g['stance'] * g['period']):.2f} m/s in place")
     tris = mb.triangles()
     print(f"cast: {name}: {len(mb.verts)} vertices, {tris} triangles, {len(actions)} clips -> {path}")
     return obj

@@ -110,7 +110,13 @@ def zombie_clips():
     ]
 
 
+def frames(seconds):
+    """A loop's length on the 30 fps key grid, so its last key lands where the cycle closes."""
+    return round(seconds * 30) / 30
+
+
 def locomotion_set(walk, run):
+    walk, run = dict(walk, period=frames(walk["period"])), dict(run, period=frames(run["period"]))
     return [("Walk", walk["period"], True, C.walking(**walk)), ("Run", run["period"], True, C.running(**run))]
 
 

@@ -104,7 +104,8 @@ def check(path, expected_clips=None):
     """A list of problems with the character file at path; empty when it is fit to ship."""
     name = os.path.splitext(os.path.basename(path))[0]
     problems = []
-    data = open(path, "rb").read()
+    with open(path, "rb") as f:
+        data = f.read()
     if len(data) > MAX_BYTES:
         problems.append(f"{path}: {len(data)} bytes, over the {MAX_BYTES} byte budget")
     try:
@@ -161,7 +162,8 @@ def check(path, expected_clips=None):
 
 
 def summary(path):
-    doc, binary = read_glb(open(path, "rb").read())
+    with open(path, "rb") as f:
+        doc, binary = read_glb(f.read())
     tris = sum((doc["accessors"][p["indices"]]["count"] // 3) for m in doc["meshes"] for p in m["primitives"])
     clips = [a["name"] for a in doc.get("animations", [])]
     return (f"{os.path.basename(path)}: {os.path.getsize(path) // 1024} KB, {tris} triangles, "

@@ -161,22 +161,22 @@ def keyed(keys, loop=False):
 
 
 def hold_weapon(P, st, kind, aim, left_off=ZERO, kick=ZERO):
-    """A long gun in both hands: low ready at aim 0, at the shoulder at aim 1."""
+    """A long gun in both hands: at low ready across the body at aim 0, at the shoulder at aim 1.
+
+    kick: (muzzle climb in degrees, push back in heights) for recoil."""
     if kind != "rifle":
         return
     H = P.j["Head"][1].z
     D, _ = P.world("UpperChest")
     sh = P.j["RightUpperArm"][0]
-    low = sh + Vector((0.035 * H, -0.15 * H, -0.17 * H))
-    up = sh + Vector((0.02 * H, -0.14 * H, -0.012 * H))
-    rest = low.lerp(up, aim)
-    grip = P.point("UpperChest", rest) + D @ Vector((0, kick[1] * H, 0))
-    pitch = -25.0 * (1 - aim) + kick[0]
+    low = sh + Vector((0.07 * H, -0.12 * H, -0.2 * H))
+    up = sh + Vector((0.03 * H, -0.13 * H, -0.01 * H))
+    grip = P.point("UpperChest", low.lerp(up, aim)) + D @ Vector((0, kick[1] * H, 0))
+    pitch = 22.0 * (1 - aim) + kick[0]
     P.reach("RightUpperArm", "RightLowerArm", grip, Vector((-0.6, 0.3, -1.0)))
-    yaw = D.to_euler("XYZ").z
-    Dw = rot(pitch, 0, math.degrees(yaw) + 4.0 * (1 - aim))
+    Dw = rot(pitch, 0, 28.0 * (1 - aim))
     P.set_world("RightHand", Dw)
-    fore = P.point("RightHand", P.j["Weapon"][0]) + Dw @ (Vector((0, -0.15 * H, -0.01 * H)) + Vector(left_off) * H)
+    fore = P.point("RightHand", P.j["Weapon"][0]) + Dw @ (Vector((0, -0.13 * H, -0.012 * H)) + Vector(left_off) * H)
     P.reach("LeftUpperArm", "LeftLowerArm", fore, Vector((0.4, 0.2, -1.0)))
     P.set_world("LeftHand", Dw @ rot(0, -70, 0))
 
@@ -488,19 +488,19 @@ def stab():
 
 def aim_loop(hold="rifle"):
     def pose(b):
-        return K(Spine=(4, 0, 10 + b), Chest=(4, 0, 12), Neck=(0, 0, -14), Head=(6 + b * 0.3, 0, -8),
+        return K(Spine=(4, 0, -10 - b), Chest=(4, 0, -14), Neck=(0, 0, 12), Head=(8 + b * 0.3, 0, 10),
                  o=(0, 0.0, -0.02 - 0.002 * b), fl=(0.01, -0.06, 0), fr=(-0.01, 0.05, 0), hold=hold, aim=1.0,
                  hunch=0.2)
     return keyed([(0.0, pose(0)), (0.5, pose(1.5)), (1.0, pose(0))], loop=True)
 
 
 def shoot(hold="rifle"):
-    base = dict(Spine=(4, 0, 10), Chest=(4, 0, 12), Neck=(0, 0, -14), Head=(6, 0, -8), fl=(0.01, -0.06, 0),
+    base = dict(Spine=(4, 0, -10), Chest=(4, 0, -14), Neck=(0, 0, 12), Head=(8, 0, 10), fl=(0.01, -0.06, 0),
                 fr=(-0.01, 0.05, 0), hold=hold, aim=1.0, hunch=0.2)
     return keyed([
         (0.0, K(**base, o=(0, 0, -0.02))),
-        (0.12, K(**{**base, "Chest": (-4, 0, 12), "Head": (2, 0, -8)}, o=(0, 0.01, -0.02), kick=(-9.0, 0.025, 0))),
-        (0.45, K(**{**base, "Chest": (1, 0, 12)}, o=(0, 0.004, -0.02), kick=(-2.0, 0.006, 0))),
+        (0.12, K(**{**base, "Chest": (-4, 0, -14), "Head": (4, 0, 10)}, o=(0, 0.01, -0.02), kick=(-9.0, 0.025, 0))),
+        (0.45, K(**{**base, "Chest": (1, 0, -14)}, o=(0, 0.004, -0.02), kick=(-2.0, 0.006, 0))),
         (1.0, K(**base, o=(0, 0, -0.02))),
     ])
 
@@ -510,11 +510,11 @@ def reload(hold="rifle"):
                 fr=(-0.01, 0.05, 0), hold=hold, hunch=0.3)
     return keyed([
         (0.0, K(**base, aim=0.3, o=(0, 0, -0.02))),
-        (0.2, K(**base, aim=0.2, lh=(0.02, 0.13, -0.05), o=(0, 0, -0.02))),
-        (0.38, K(**base, aim=0.2, lh=(0.12, 0.15, -0.22), o=(0, 0, -0.02))),
-        (0.55, K(**base, aim=0.2, lh=(0.02, 0.13, -0.05), o=(0, 0, -0.02))),
-        (0.7, K(**base, aim=0.25, lh=(-0.02, 0.2, 0.03), o=(0, 0, -0.02))),
-        (0.8, K(**base, aim=0.25, lh=(-0.02, 0.12, 0.03), o=(0, 0, -0.02))),
+        (0.2, K(**base, aim=0.2, lh=(0.0, 0.09, -0.04), o=(0, 0, -0.02))),
+        (0.38, K(**base, aim=0.2, lh=(0.05, 0.1, -0.13), o=(0, 0, -0.02))),
+        (0.55, K(**base, aim=0.2, lh=(0.0, 0.09, -0.04), o=(0, 0, -0.02))),
+        (0.7, K(**base, aim=0.25, lh=(-0.01, 0.1, 0.03), o=(0, 0, -0.02))),
+        (0.8, K(**base, aim=0.25, lh=(-0.01, 0.06, 0.03), o=(0, 0, -0.02))),
         (1.0, K(**base, aim=0.3, o=(0, 0, -0.02))),
     ])
 

@@ -358,11 +358,12 @@ def apron(mb, j, p, mat, top_s, hem_z, colors=None):
         if z < tp[0].z:
             s = 0.12
         outline = torso_outline(p, max(s, 0.12), 0.014)
-        front = [(u, v) for (u, v) in outline if v < 0]
+        front = [(u, v) for (u, v) in outline if v > 0]
         front.sort(key=lambda uv: uv[0])
-        wid = 0.75 if z > j["Spine"][0].z else 0.95
-        pts = [(u * wid, v - 0.004 * H) for u, v in front]
-        back = [(u * wid * 0.98, v + 0.007 * H) for u, v in reversed(front)]
+        # a narrow bib over the chest widening to a full skirt at the waist
+        wid = 0.55 + 0.4 * max(0.0, min(1.0, (j["Chest"][0].z - z) / max(j["Chest"][0].z - j["Spine"][0].z, 0.01)))
+        pts = [(u * wid, v + 0.004 * H) for u, v in front]
+        back = [(u * wid * 0.98, v - 0.004 * H) for u, v in reversed(front)]
         rings.append((Vector((0, 0, z)), X, FWD, pts + back))
     n = min(len(r[3]) for r in rings)
     rings = [(c, sd, fr, ol[:n // 2] + ol[len(ol) - (n - n // 2):]) for c, sd, fr, ol in rings]
