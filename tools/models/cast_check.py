@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Checks written characters against what the game expects of them, reading the .glb directly.
+
+python3 tools/models/cast_check.py content/models/characters/NAME.glb ...
+
+Per file: one skin of at most 128 joints carrying every humanoid bone name, four weights per vertex
+summing to one, the expected clips by name (loops closing on their first pose), at most ~6k
+triangles, under 2 MB, eyes with an emissive factor. Exits non-zero with a line per failure.
+"""
+
+import json
+import math
+import os
+import struct
+import sys
+
+MAX_JOINTS = 128
+MAX_TRIANGLES = 6200
+MAX_BYTES = 2 * 1024 * 1024
+
+REQUIRED_BONES = [
+    "Hips", "Spine", "Chest", "Neck", "Head", "LeftShoulder", "LeftUpperArm", "LeftLowerArm", "LeftHand",
+    "RightShoulder", "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg", "LeftLowerLeg", "LeftFoot",
+    "LeftToes", "RightUpperLeg", "RightLowerLeg", "RightFoot", "RightToes",
+]
+
+# the clips each character must carry, and which of them loop
+EXPECTED = {
+    "old_woman": ["Idle", "Walk", "Run", "Swipe", "Grab", "Hit", "Shout", "Death", "GetUp"],
+    "butcher": ["Idle", "Walk", "Run", "Attack1", "Attack2", "Attack3", "Hit", "Death", "Shout", "GetUp"],
+    "fat": ["Idle", "Walk", "Run", "Attack1", "Attack2", "Attack3", "Hit", "Death", "Shout", "GetUp"],
+    "masked_man": ["Idle", "Walk", "Run", "Attack1", "Hit", "Death"],
+    "hunter_a": ["Idle", "Walk", "Run", "Aim", "Shoot", "Reload", "Hit", "Death", "Attack1", "GetUp"],
+    "hunter_b": ["Idle", "Walk", "Run", "Aim", "Shoot", "Reload", "Hit", "Death", "Attack1", "GetUp"],
+    "zombie_a": ["Idle", "Walk", "Run", "Attack1", "Attack2", "Hit", "Death", "Eat", "Crawl", "Lie", "GetUp",
+                 "Shout"],
+    "companion": ["Idle", "Walk", "Run", "CrouchIdle", "CrouchWalk", "Aim", "Shoot", "Reload", "Hit", "Death"],
+    "player_body": ["Idle", "Walk", "Run", "CrouchIdle", "CrouchWalk", "Strafe", "Death"],
+}
+EXPECTED["zombie_b"] = EXPECTED["zombie_c"] = EXPECTED["zombie_a"]
+LOOPS = {"Idle", "Walk", "Run", "Aim", "CrouchIdle", "CrouchWalk", "Strafe", "Eat", "Crawl", "Lie"}
+
+COMPONENTS = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT4": 16}
+FORMATS = {5120: "b", 5121: "B", 5122: "h", 5123: "H", 5125: "I", 5126: "f"}
+NORMALISED_MAX = {5121: 255.0, 5123: 65535.0}
+
+
+def read_glb(data):
+    """The JSON document and the binary chunk of a .glb."""
+    if len(data) < 20:
+        raise ValueError("too short for a .glb")
+    magic, version, length = struct.unpack_from("<III", data, 0)
+    if magic != 0x46546C67 or version != 2:
+        raise ValueError("not a glTF 2 binary (bad magic or version)")
+    if length != len(data):
+        raise ValueError(f"header says {length} bytes, file has {len(data)}")
+    off, doc, binary = 12, None, b""
+    while off + 8 <= len(data):
+        clen, ctype = struct.unpack_from("<II", data, off)
+        chunk = data[off + 8:off + 8 + clen]
+        if ctype == 0x4E4F534A:
+            doc = json.loads(chunk.decode("utf-8"))
+        elif ctype == 0x004E4942:
+            binary = chunk
+        off += 8 + clen
+    if doc is None:
+        raise ValueError("no JSON chunk")
+    return doc, binary
+
+
+def accessor(doc, binary, index):
+    acc = doc["accessors"][index]
+    view = doc["bufferViews"][acc["bufferView"]]
+    n = COMPONENTS[acc["type"]]
+    fmt = FORMATS[acc["componentType"]]
+    size = struct.calcsize(fmt)
+    stride = view.get("byteStride", n * size)
+    base = view.get("byteOffset", 0) + acc.get("byteOffset", 0)
+    out = []
+    for i in range(acc["count"]):
+        vals = struct.unpack_from("<" + fmt * n, binary, base + i * stride)
+        if acc.get("normalized"):
+            vals = tuple(v / NORMALISED_MAX[acc["componentType"]] for v in vals)
+        out.append(vals)
+    return out
+
+
+def check_clip_loops(doc, binary, anim, problems, where):
+    for ch in anim["channels"]:
+        if ch["target"].get("path") != "rotation":
+            continue
+        smp = anim["samplers"][ch["sampler"]]
+        vals = accessor(doc, binary, smp["output"])
+        a, b = vals[0], vals[-1]
+        dot = abs(sum(x * y for x, y in zip(a, b)))
+        if dot < 0.9995:
+            node = doc["nodes"][ch["target"]["node"]].get("name", "?")
+            problems.append(f"{where}: loops but ends {math.degrees(2 * math.acos(min(1, dot))):.1f} deg away "
+                            f"from its first pose on joint {node}")
+            return
+
+
+def check(path, expected_clips=None):
+    """A list of problems with the character file at path; empty when it is fit to ship."""
+    name = os.path.splitext(os.path.basename(path))[0]
+    problems = []
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) > MAX_BYTES:
+        problems.append(f"{path}: {len(data)} bytes, over the {MAX_BYTES} byte budget")
+    try:
+        doc, binary = read_glb(data)
+    except (ValueError, UnicodeDecodeError, json.JSONDecodeError) as e:
+        return [f"{path}: {e}"]
+    skins = doc.get("skins", [])
+    if len(skins) != 1:
+        problems.append(f"{path}: has {len(skins)} skins, a character has exactly one")
+        return problems
+    joints = skins[0]["joints"]
+    names = [doc["nodes"][i].get("name", "") for i in joints]
+    if len(joints) > MAX_JOINTS:
+        problems.append(f"{path}: skin has {len(joints)} joints, at most {MAX_JOINTS}")
+    for b in REQUIRED_BONES:
+        if b not in names:
+            problems.append(f"{path}: skin has no joint named {b}")
+    tris = 0
+    for mesh in doc.get("meshes", []):
+        for pi, prim in enumerate(mesh["primitives"]):
+            where = f"{path}: mesh {mesh.get('name', '?')} primitive {pi}"
+            attrs = prim["attributes"]
+            if prim.get("mode", 4) != 4:
+                problems.append(f"{where}: not a triangle list")
+            count = doc["accessors"][prim["indices"]]["count"] if "indices" in prim else \
+                doc["accessors"][attrs["POSITION"]]["count"]
+            tris += count // 3
+            if "JOINTS_1" in attrs or "WEIGHTS_1" in attrs:
+                problems.append(f"{where}: more than four influences per vertex")
+            if "JOINTS_0" not in attrs or "WEIGHTS_0" not in attrs:
+                problems.append(f"{where}: not skinned (no JOINTS_0/WEIGHTS_0)")
+                continue
+            ws = accessor(doc, binary, attrs["WEIGHTS_0"])
+            js = accessor(doc, binary, attrs["JOINTS_0"])
+            for vi, (w, jv) in enumerate(zip(ws, js)):
+                if abs(sum(w) - 1.0) > 0.01:
+                    problems.append(f"{where}: vertex {vi} weights sum to {sum(w):.3f}, not 1")
+                    break
+                if any(x >= len(joints) for x in jv):
+                    problems.append(f"{where}: vertex {vi} names joint {max(jv)} of {len(joints)}")
+                    break
+    if tris > MAX_TRIANGLES:
+        problems.append(f"{path}: {tris} triangles, over the ~6k budget ({MAX_TRIANGLES})")
+    clips = {a.get("name", ""): a for a in doc.get("animations", [])}
+    for c in expected_clips if expected_clips is not None else EXPECTED.get(name, []):
+        if c not in clips:
+            problems.append(f"{path}: no clip named {c} (has {', '.join(sorted(clips)) or 'none'})")
+        elif c in LOOPS:
+            check_clip_loops(doc, binary, clips[c], problems, f"{path}: clip {c}")
+    eyes = [m for m in doc.get("materials", []) if m.get("name") == "eye"]
+    if eyes and not any(max(m.get("emissiveFactor", [0, 0, 0])) > 0 for m in eyes):
+        problems.append(f"{path}: eye material has no emissive factor; eyes would not catch the light")
+    return problems
+
+
+def summary(path):
+    with open(path, "rb") as f:
+        doc, binary = read_glb(f.read())
+    tris = sum((doc["accessors"][p["indices"]]["count"] // 3) for m in doc["meshes"] for p in m["primitives"])
+    clips = [a["name"] for a in doc.get("animations", [])]
+    return (f"{os.path.basename(path)}: {os.path.getsize(path) // 1024} KB, {tris} triangles, "
+            f"{len(doc['skins'][0]['joints'])} joints, clips {' '.join(clips)}")
+
+
+def main(paths):
+    if not paths:
+        print("usage: cast_check.py FILE.glb ...", file=sys.stderr)
+        return 2
+    bad = 0
+    for p in paths:
+        problems = check(p)
+        for line in problems:
+            print(line, file=sys.stderr)
+        if problems:
+            bad += 1
+        else:
+            print(summary(p))
+    if bad:
+        print(f"cast_check: {bad} of {len(paths)} files failed; fix the cast script and rebuild", file=sys.stderr)
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
