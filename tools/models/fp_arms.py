@@ -104,7 +104,7 @@ RIGHT_GRIP = {"Handgun": GRIP_RIGHT, "Rifle": GRIP_RIGHT, "Shotgun": GRIP_RIGHT,
 READY = {
     "Handgun": Frame((-0.075, -0.40, -0.125), (-2, 0, 3)),
     "Rifle": Frame((-0.13, -0.27, -0.175), (-2, 0, 2)),
-    "Shotgun": Frame((-0.13, -0.25, -0.17), (-2, 0, 2)),
+    "Shotgun": Frame((-0.13, -0.24, -0.17), (-2, 0, 2)),
     "Rocket": Frame((-0.19, -0.17, -0.13), (-1, 0, 1)),
     "Axe": Frame((-0.17, -0.30, -0.24), (-55, 8, 12)),
 }
@@ -171,15 +171,16 @@ def clip_set():
         (1.6, ((0, 0, 0), (-2, 2, 0)), ("gun", LEFT_ON["Shotgun"])),
         (1.8, s, ("gun", LEFT_ON["Shotgun"])),
     ], 0.23, LEFT_ON["Shotgun"]))
-    rocket_in = free((0.03, -0.95, 0.12), (0, 1, 0), (1, 0, 0))
-    muzzle = free((0.03, -0.72, 0.12), (0, 1, 0), (1, 0, 0))
+    # The new rocket is pushed home with the flat of the hand along the tube.
+    seat = free((0.07, -0.26, 0.1), (0, -1, 0.1), (0, 0, 1))
+    seated = free((0.07, -0.16, 0.1), (0, -1, 0.1), (0, 0, 1))
     dipped = ((0.04, -0.05, -0.12), (10, 0, -15))
     clips.update(firearm_clips("Rocket", ((0, 0.07, 0.02), (-10, 0, 0)), [
         (0.0, k, ("gun", LEFT_ON["Rocket"])),
         (0.35, dipped, ("gun", LEFT_ON["Rocket"])),
         (0.7, dipped, ("cam", free((0.2, -0.3, -0.5)))),
-        (1.1, dipped, ("gun", rocket_in)),
-        (1.45, dipped, ("gun", muzzle)),
+        (1.1, dipped, ("gun", seat)),
+        (1.45, dipped, ("gun", seated)),
         (1.7, ((0, 0, -0.03), (4, 0, -5)), ("gun", LEFT_ON["Rocket"])),
         (2.0, k, ("gun", LEFT_ON["Rocket"])),
     ], 0.23, LEFT_ON["Rocket"]))
@@ -221,10 +222,24 @@ def sample(keys, t, which):
     raise ValueError("a clip needs two keys")
 
 
+def shoulder_for(side, target):
+    """Where the shoulder joint goes for a wrist target: it stays put unless the arm falls short,
+    then the collarbone swings forward (up to 40 degrees), as a reaching shoulder does."""
+    clav, rest = CLAVICLE[side], SHOULDER[side]
+    reach = UPPER + FORE - 0.002
+    sign = -1 if side == "Left" else 1
+    s = rest
+    for deg in range(41):
+        s = clav + Matrix.Rotation(math.radians(sign * deg), 3, "Z") @ (rest - clav)
+        if (target - s).length <= reach:
+            break
+    return s
+
+
 def solve_arm(side, hand):
     """Shoulder, elbow and wrist for a hand frame: the wrist goes as far toward it as the arm
     reaches, the elbow bends toward the pole."""
-    s = SHOULDER[side]
+    s = shoulder_for(side, hand.loc)
     d = hand.loc - s
     dist = min(max(d.length, abs(UPPER - FORE) + 1e-3), UPPER + FORE - 1e-4)
     dn = d.normalized()
@@ -248,6 +263,7 @@ def arm_matrices(side, hand):
     s, elbow, wrist, pole = solve_arm(side, hand)
     thumb = hand.rot @ Vector((0, 0, 1))
     return {
+        side + "Shoulder": limb_matrix(CLAVICLE[side], s, Vector((0, 0, 1))),
         side + "UpperArm": limb_matrix(s, elbow, -pole),
         side + "LowerArm": limb_matrix(elbow, wrist, thumb),
         side + "Hand": Matrix.LocRotScale(wrist, hand.rot, None),
@@ -361,6 +377,10 @@ def bake(rig, clips):
                 pb.matrix_basis = Matrix.Identity(4)
             bpy.context.view_layer.update()
             for side in ("Left", "Right"):
+                short = (solve_arm(side, hands[side])[2] - hands[side].loc).length
+                if short > 0.01:
+                    raise RuntimeError("clip %s at %.2f s: the %s hand falls %.3f m short of where it is "
+                                       "put; bring it nearer" % (name, t, side.lower(), short))
                 for bone_name, m in arm_matrices(side, hands[side]).items():
                     rig.pose.bones[bone_name].matrix = m
                     bpy.context.view_layer.update()
