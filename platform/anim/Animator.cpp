@@ -63,6 +63,10 @@ void Animator::loadModel() {
                  "' did not load (", error, "); the animator keeps time but poses nothing");
         return;
     }
+    bindModel();
+}
+
+void Animator::bindModel() {
     const Skeleton& s = model_->skeleton;
     for (Pose* p : {&pose_, &layer_, &fade_, &tree_, &from_}) p->setRest(s);
     pose_.computeModel(s);
@@ -245,11 +249,10 @@ void Animator::blendFromCurrentPose(float seconds) {
 }
 
 void Animator::setModel(std::shared_ptr<const ModelAsset> model) {
+    ensureLoaded();
     model_ = std::move(model);
     pose_ = Pose();
-    if (!model_) return;
-    pose_.setRest(model_->skeleton);
-    pose_.computeModel(model_->skeleton);
+    if (model_) bindModel();
 }
 
 Transform* Animator::boneTransform(HumanBone bone) {

@@ -94,6 +94,7 @@ public:
 private:
     friend class AnimationService;
     void ensureLoaded();
+    void bindModel();
     void step(float dt);
     void deliver(const AnimationEventData& e);
     void bindEvents();

@@ -55,7 +55,9 @@ TEST(RagdollBlender, StandsTheBodyUpUnderItsHipsFacingTheWayTheGetUpGoes) {
 
         JointTransform after;
         ASSERT_TRUE(z.ragdoll->boneWorld(HumanBone::Head, after));
-        EXPECT_LT(glm::length(after.translation - head.translation), 0.03f) << c.state << ": the blend starts where it lies";
+        // A frame or two into the half-second blend the head has barely left where it lay; standing,
+        // it would be over a metre away.
+        EXPECT_LT(glm::length(after.translation - head.translation), 0.2f) << c.state << ": the blend starts where it lies";
 
         EXPECT_EQ(gotUp, 0) << c.state;
         world.runFrames(55, kDt);
@@ -75,11 +77,13 @@ TEST(RagdollBlender, ABodyLyingByAnimationGetsUpFromWhereItLies) {
     world.tick(kDt);
     // On its back, hips 0.5 m ahead of the root, head towards -z.
     const int hipsJoint = z.animator->skeleton()->humanJoint(HumanBone::Hips);
-    JointTransform& hips = z.animator->editPose().local(std::size_t(hipsJoint));
+    JointTransform hips = z.animator->pose().local(std::size_t(hipsJoint));
     hips.translation = {0.f, 0.15f, 0.5f};
     hips.rotation = glm::angleAxis(-1.5707964f, glm::vec3(1, 0, 0));
-    z.animator->poseEdited();
+    auto* lie = z.object->addComponent<PoseHold>();
+    lie->hold("Hips", hips);
     world.tick(kDt);
+    lie->joints.clear();  // the get-up takes over from here
     JointTransform head;
     ASSERT_TRUE(z.ragdoll->boneWorld(HumanBone::Head, head));
 

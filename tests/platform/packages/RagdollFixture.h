@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/ModelAsset.h"
@@ -62,6 +64,20 @@ inline Rigidbody* boneBody(const Ragdoll& r, const std::string& joint) {
         if (b && b->gameObject()->name() == "Ragdoll " + joint) return b.get();
     return nullptr;
 }
+
+// Stands in for a clip: holds chosen joints at local transforms in every animation step, after
+// the animator has sampled its states.
+class PoseHold : public Component {
+public:
+    std::vector<std::pair<std::string, JointTransform>> joints;
+
+    void hold(std::string joint, const JointTransform& local) { joints.emplace_back(std::move(joint), local); }
+    void onAnimatorIK(int) override {
+        Animator* a = gameObject()->getComponent<Animator>();
+        for (const auto& [name, local] : joints)
+            if (const int j = a->skeleton()->findJoint(name); j >= 0) a->editPose().local(std::size_t(j)) = local;
+    }
+};
 
 inline bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 

@@ -9,8 +9,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Registration.h"
 #include "platform/physics/Collider.h"
 #include "RagdollFixture.h"
+
+namespace ragdoll_test {
+GLOAM_COMPONENT(PoseHold, platform::Component) {}
+}  // namespace ragdoll_test
 
 namespace {
 
@@ -87,8 +92,9 @@ TEST(RagdollSkeleton, AliveTheBodiesFollowTheAnimatedPoseAndLimpTheyKeepItsVeloc
     world.tick(kDt);
     // The animation lowers the left arm, and the character walks 5 cm a frame along +z.
     const int arm = z.animator->skeleton()->findJoint("LeftUpperArm");
-    z.animator->editPose().local(std::size_t(arm)).rotation = glm::angleAxis(-1.5707964f, glm::vec3(0, 0, 1));
-    z.animator->poseEdited();
+    JointTransform lowered = z.animator->pose().local(std::size_t(arm));
+    lowered.rotation = glm::angleAxis(-1.5707964f, glm::vec3(0, 0, 1));
+    z.object->addComponent<PoseHold>()->hold("LeftUpperArm", lowered);
     for (int i = 1; i <= 5; ++i) {
         z.object->transform()->setPosition({2.f, 0.f, 0.05f * float(i)});
         world.tick(kDt);
