@@ -41,9 +41,11 @@ struct Rig {
     std::vector<int> skinOrder;  // joint indices in the skin's order; empty: the rig's order
 };
 
+// A turn as the engine sees it, written in the file's axes: the loader mirrors glTF's x into the
+// engine's, which reverses turns about y and z.
 inline glm::vec4 turn(float degrees, glm::vec3 axis) {
     const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-    return {q.x, q.y, q.z, q.w};
+    return {q.x, -q.y, -q.z, q.w};
 }
 
 // Node 0 is the armature at (0, 0, 0.5); joint i is node i + 1.
