@@ -37,6 +37,8 @@ struct BodyDesc {
     bool enabled = true;
     // Bodies sharing a group other than 0 never touch each other (the bones of one ragdoll).
     std::uint32_t collisionGroup = 0;
+    // In the world, moved and simulated, but met by nothing: no contacts, no rays, no overlaps.
+    bool ghost = false;
     std::uint64_t userId = 0;
 };
 

@@ -5,6 +5,7 @@
 namespace platform {
 
 bool BodyPairFilter::allows(const BodyRecord& a, const BodyRecord& b) const {
+    if (a.ghost || b.ghost) return false;
     if (!layers_.collide(a.layer, b.layer)) return false;
     if (a.collisionGroup != 0 && a.collisionGroup == b.collisionGroup) return false;
     if (a.trigger || b.trigger) {

@@ -29,6 +29,7 @@ struct BodyRecord {
     bool useGravity = true;
     int layer = 0;
     std::uint32_t collisionGroup = 0;
+    bool ghost = false;  // met by nothing: no contacts and no queries
     // Its place in the world's list of the layer's bodies while it is in the world.
     std::size_t layerSlot = kNoLayerSlot;
     float mass = 1.0f;

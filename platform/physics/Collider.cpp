@@ -39,6 +39,7 @@ void Collider::createBody(PhysicsService& physics) {
     d.layer = gameObject()->layer();
     d.trigger = isTrigger;
     d.collisionGroup = collisionGroup_;
+    d.ghost = ghost_;
     d.userId = handle().key();
     if (const Rigidbody* rb = attachedRigidbody(); rb && rb->enabled()) {
         d.kind = rb->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
@@ -97,6 +98,12 @@ void Collider::setCollisionGroup(std::uint32_t group) {
     collisionGroup_ = group;
     if (!body_.valid()) return;
     if (PhysicsService* physics = world().findService<PhysicsService>()) physics->bodies().setCollisionGroup(body_, group);
+}
+
+void Collider::setGhost(bool ghost) {
+    ghost_ = ghost;
+    if (!body_.valid()) return;
+    if (PhysicsService* physics = world().findService<PhysicsService>()) physics->bodies().setGhost(body_, ghost);
 }
 
 void Collider::rebuild() {

@@ -31,6 +31,9 @@ public:
     // Colliders sharing a group other than 0 never touch each other (see PhysicsWorld).
     std::uint32_t collisionGroup() const { return collisionGroup_; }
     void setCollisionGroup(std::uint32_t group);
+    // A ghost moves with its object but nothing meets it (see PhysicsWorld::setGhost).
+    bool ghost() const { return ghost_; }
+    void setGhost(bool ghost);
 
     void onEnable() override;
     void onDisable() override;
@@ -51,6 +54,7 @@ private:
     glm::quat syncedRotation_{1.f, 0.f, 0.f, 0.f};
     int syncedLayer_ = -1;
     std::uint32_t collisionGroup_ = 0;
+    bool ghost_ = false;
 };
 
 class BoxCollider : public Collider {

@@ -225,6 +225,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     record->useGravity = desc.useGravity;
     record->layer = desc.layer;
     record->collisionGroup = desc.collisionGroup;
+    record->ghost = desc.ghost;
     record->mass = desc.mass;
     if (shape->type() == ShapeType::Mesh && desc.kind == BodyKind::Dynamic) {
         logError(context, ": mesh shapes cannot be dynamic; body created kinematic");
@@ -273,8 +274,9 @@ void PhysicsWorld::destroyBody(BodyId id) {
 }
 
 void PhysicsWorld::addToWorld(BodyRecord& record) {
-    world_->addRigidBody(record.body.get(), static_cast<int>(LayerTable::bit(record.layer)), -1);
-    layerBodies_.add(record);
+    // A ghost's broadphase group is empty, so no query mask and no mover's layers take it in.
+    world_->addRigidBody(record.body.get(), record.ghost ? 0 : static_cast<int>(LayerTable::bit(record.layer)), -1);
+    if (!record.ghost) layerBodies_.add(record);
     if (record.kind == BodyKind::Dynamic) {
         record.body->activate(true);
     } else {
@@ -286,7 +288,7 @@ void PhysicsWorld::addToWorld(BodyRecord& record) {
 void PhysicsWorld::removeFromWorld(BodyRecord& record) {
     detachJoints(record);
     wakeNeighbours(*record.body);
-    layerBodies_.remove(record);
+    if (!record.ghost) layerBodies_.remove(record);
     world_->removeRigidBody(record.body.get());
 }
 

@@ -103,6 +103,8 @@ public:
     // A group number no body has yet, for a set of bodies that must not touch each other.
     std::uint32_t newCollisionGroup() { return ++lastCollisionGroup_; }
     void setCollisionGroup(BodyId id, std::uint32_t group);
+    // A ghost stays in the world, keeps its joints and moves, but nothing meets it.
+    void setGhost(BodyId id, bool ghost);
 
     // Joints. An unusable description (a missing body, both the same, limits not finite or out of
     // order) is logged and yields an invalid id.

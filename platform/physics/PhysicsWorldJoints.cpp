@@ -55,6 +55,14 @@ void PhysicsWorld::setCollisionGroup(BodyId id, std::uint32_t group) {
     }
 }
 
+void PhysicsWorld::setGhost(BodyId id, bool ghost) {
+    BodyRecord* record = find(id, "setGhost");
+    if (!record || record->ghost == ghost) return;
+    if (record->enabled) removeFromWorld(*record);
+    record->ghost = ghost;
+    if (record->enabled) addToWorld(*record);
+}
+
 JointId PhysicsWorld::createJoint(const JointDesc& desc) {
     BodyRecord* a = bodies_.find(desc.bodyA);
     BodyRecord* b = bodies_.find(desc.bodyB);

@@ -25,6 +25,7 @@ GLOAM_COMPONENT(Ragdoll, Component) {
     t.field("mass", &Ragdoll::mass);
     t.field("layer", &Ragdoll::layer);
     t.field("simulateOnStart", &Ragdoll::simulateOnStart);
+    t.field("solidWhileAlive", &Ragdoll::solidWhileAlive);
     t.method("EnableRagdoll", &Ragdoll::EnableRagdoll);
     t.method("DisableRagdoll", &Ragdoll::DisableRagdoll);
     t.method("Die", &Ragdoll::Die);
@@ -108,11 +109,13 @@ void Ragdoll::buildFromSkeleton() {
         capsule->radius = b.radius;
         capsule->height = b.height;
         capsule->setCollisionGroup(group);
+        capsule->setGhost(!solidWhileAlive);
         auto* body = g->addComponent<Rigidbody>();
         body->mass = b.mass;
         body->isKinematic = true;
         body->drag = 0.05f;
         body->angularDrag = 0.3f;
+        body->continuousCollision = true;  // thin limbs thrown hard must not pass through a floor
         g->setActive(true);
         bone.body = body;
         bones.push_back(Ref<Rigidbody>(body));
@@ -141,6 +144,9 @@ void Ragdoll::setSimulated(bool simulated) {
     ragdollEnabled_ = simulated;
     for (const Ref<Rigidbody>& bone : bones)
         if (Rigidbody* body = bone.get()) body->setKinematic(!simulated);
+    for (const SkeletonBone& bone : skeletonBones_)
+        if (Rigidbody* body = bone.body.get())
+            if (auto* c = body->gameObject()->getComponent<Collider>()) c->setGhost(!simulated && !solidWhileAlive);
     if (simulated && lastFollowSeconds_ > 0.f) {
         for (const SkeletonBone& bone : skeletonBones_) {
             Rigidbody* body = bone.body.get();

@@ -35,6 +35,9 @@ public:
     float mass = 60.f;  // of the whole body built from the skeleton, kg
     int layer = -1;     // of the bodies built from the skeleton; -1: this object's layer
     bool simulateOnStart = false;  // limp from the first frame (a body left where one fell)
+    // Bodies built from the skeleton are met by nothing while the animation drives them (shots and
+    // bodies meet the character's own colliders), unless this is set.
+    bool solidWhileAlive = false;
 
     bool ragdollEnabled() const { return ragdollEnabled_; }
     // Hands the bones to the simulation (and stops the animator). Bones built from the skeleton

@@ -108,6 +108,25 @@ TEST(RagdollSkeleton, AliveTheBodiesFollowTheAnimatedPoseAndLimpTheyKeepItsVeloc
     EXPECT_NEAR(boneBody(*z.ragdoll, "Hips")->velocity().z, 2.5f, 0.05f);
 }
 
+// Alive, a shot through the chest meets the character's own colliders, not its bone bodies; limp,
+// the bodies are what it meets. Asked for, they are solid alive too.
+TEST(RagdollSkeleton, AliveTheBonesAreMetByNothingUnlessAskedLimpTheyAre) {
+    for (bool solid : {false, true}) {
+        World world;
+        addFloor(world);
+        Character z = makeCharacter(world, humanoid(), [solid](Character& c) { c.ragdoll->solidWhileAlive = solid; });
+        world.tick(kDt);
+        PhysicsService& physics = world.service<PhysicsService>();
+        RaycastHit hit;
+        const bool met = physics.raycast({0, 1.3f, -3.f}, {0, 0, 1}, 6.f, hit);
+        EXPECT_EQ(met && z.ragdoll->ownsBone(hit.rigidbody), solid) << "solid " << solid;
+        z.ragdoll->Die();
+        world.tick(kDt);
+        ASSERT_TRUE(physics.raycast({0, 1.3f, -3.f}, {0, 0, 1}, 6.f, hit)) << "solid " << solid;
+        EXPECT_TRUE(z.ragdoll->ownsBone(hit.rigidbody)) << "solid " << solid;
+    }
+}
+
 TEST(RagdollSkeleton, LimpItFallsOntoTheFloorAndRestsWithinItsJoints) {
     for (float push : {-1.f, 1.f}) {
         World world;
