@@ -89,7 +89,7 @@ std::vector<std::string> AnimatorValidation::problemsOf(const std::string& file,
     if (controller.model().empty()) return out;
     // By its full path, so that two content folders never share a cached model.
     std::string error;
-    auto model = ModelAssets::get(contentPath(controller.model()), error);
+    auto model = ModelAssets::get(std::filesystem::absolute(contentPath(controller.model())).lexically_normal().string(), error);
     if (!model) return {display + ": field 'model': model '" + controller.model() + "' cannot be used: " + error};
     return controller.bindModel(std::move(model));
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ai/antagonists/GrannyAi.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/window/WindowRunner.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -64,6 +65,10 @@ TEST_F(HouseScreenshotTest, TheOldWomanStandsInTheHallAhead) {
     granny->aiState = gloam::GrannyAi::AiState::Dummy;
     granny->gameObject()->getComponent<NavMeshAgent>()->warp({0.3f, 0.05f, -1.8f});
     granny->transform()->setEulerAngles({0.f, 180.f, 0.f});
+    // Mid-stride: her walk plays in place while the dummy brain holds her there.
+    Animator* walk = granny->gameObject()->getComponent<Animator>();
+    walk->setBool("isIdle", false);
+    walk->setBool("isWalk", true);
     standAt({0.f, 0.1f, -5.f}, 0.f);
     // Through the player's eyes: the third-person camera sees the player's back in the hall.
     ASSERT_TRUE(ui.tap("Camera Button"));
@@ -73,8 +78,7 @@ TEST_F(HouseScreenshotTest, TheOldWomanStandsInTheHallAhead) {
 
     // Without her figure the frame changes: she is in view, not behind the camera or a wall.
     std::vector<GameObject*> parts;
-    for (const char* name : {"Granny Dress", "Granny Head", "Granny Eye Left", "Granny Eye Right"})
-        parts.push_back(object(name));
+    for (const char* name : {"Granny Model"}) parts.push_back(object(name));
     for (GameObject* g : parts) g->setActive(false);
     EXPECT_GT(meanDifference(redraw(), image), 0.2) << "her figure is not in the frame";
     for (GameObject* g : parts) g->setActive(true);

@@ -187,7 +187,10 @@ def hunter(s, refs, messages):
     granny = s.add("Granny", position=WALK_POINTS[0][1], rotation=[0, 180, 0], components=[
         comp("NavMeshAgent", speed=1.5, radius=0.3, height=1.7, acceleration=12, angularSpeed=360),
         comp("Animator", controller="animators/granny.json"),
-        comp("GrannyAi")])
+        comp("GrannyAi"),
+        # Her death clip hands the body to the ragdoll; a revive stands it up again.
+        comp("Ragdoll", fromSkeleton=True, mass=45),
+        comp("RagdollBlender", getUpFaceUpState="GetUp", getUpFaceDownState="GetUp", blendSeconds=0.6)])
     s.place(granny, "templates/Hunter.json")
     # Thin enough that with the player's capsule and its skin she still gets within the 0.7 m
     # of her attack, instead of shoving the player ahead of her.
@@ -195,14 +198,7 @@ def hunter(s, refs, messages):
         comp("CapsuleCollider", radius=0.15, height=1.7, center=[0, 0.85, 0]),
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("DamageReceiver", onReceiveDamage=[dict(call(granny, "GrannyAi", "Damage"), argument="passed")])])
-    s.add("Granny Dress", granny, position=[0, 0.7, 0], scale=[0.62, 0.7, 0.62],
-          components=[comp("MeshRenderer", mesh="Capsule", material={"color": "#1c1820"})])
-    s.add("Granny Head", granny, position=[0, 1.57, 0], scale=[0.32, 0.36, 0.32],
-          components=[comp("MeshRenderer", mesh="Sphere", material={"color": "#b8ad9c"})])
-    for side, x in (("Left", -0.07), ("Right", 0.07)):
-        s.add("Granny Eye " + side, granny, position=[x, 1.6, 0.15], scale=[0.05, 0.05, 0.05],
-              components=[comp("MeshRenderer", mesh="Sphere",
-                               material={"color": "#200000", "emissionColor": "#ff2a10"})])
+    s.add("Granny Model", granny, components=[comp("SkinnedMeshRenderer", model="models/characters/old_woman.glb")])
     # Inside her own capsule, which a ray starting in it does not meet, and on her axis, so even
     # at arm's length the eye stays outside the player's capsule and still sees the player.
     eye = s.add("Granny Vision", granny, position=[0, 1.55, 0])
@@ -220,7 +216,7 @@ def hunter(s, refs, messages):
         s.field(granny, "GrannyAi", k, v)
     # Whoever climbs to the cradle wakes her again, even after she was put down.
     zone(s, "Cradle Zone", [-6.4, UPPER + 1, -1.5], [2.5, 2, 2.5],
-         [comp("trigger", OnEnter=[call(granny, "GrannyAi", "revive"),
+         [comp("trigger", OnEnter=[call(granny, "GrannyAi", "revive"), call(granny, "RagdollBlender", "getUp", 0.0),
                                    call(messages, "UI_Manager", "ShowTextInfo", "SHE NEVER STAYS DOWN",
                                         key="house.never_stays_down")])])
 
