@@ -25,16 +25,17 @@ DEDICATED = [("Melee Cell", "meleeSlot", "MELEE"), ("Handgun Cell", "HandGunSlot
 # The weapons hanging in the player's hand: object name, component, fields, model size, colour.
 WEAPONS = {
     "handgun": ("Handgun", "Firearm", {"weaponName": "Handgun", "damage": 20, "fireRate": 0.25, "magazineSize": 12,
-                                      "ammoCount": 12}, [0.08, 0.14, 0.3], "#55585e"),
+                                      "ammoCount": 12}, "models/weapons/handgun.glb", 1, "Handgun"),
     "rifle": ("Assault Rifle", "Firearm", {"weaponName": "Assault Rifle", "damage": 25, "fireRate": 0.1,
-                                           "magazineSize": 30, "ammoCount": 30}, [0.08, 0.14, 0.8], "#3f4a3a"),
+                                           "magazineSize": 30, "ammoCount": 30}, "models/weapons/rifle.glb", 2, "Rifle"),
     "shotgun": ("Shotgun", "Firearm", {"weaponName": "Shotgun", "damage": 12, "fireRate": 0.9, "magazineSize": 6,
-                                       "ammoCount": 6, "pellets": 8, "spreadAngle": 6}, [0.1, 0.12, 0.9],
-                "#5a4030"),
+                                       "ammoCount": 6, "pellets": 8, "spreadAngle": 6}, "models/weapons/shotgun.glb",
+                3, "Shotgun"),
     "rocket launcher": ("Rocket Launcher", "RocketLauncher", {"weaponName": "Rocket Launcher", "magazineSize": 1,
                                                               "ammoCount": 1, "reloadTime": 2.5},
-                        [0.18, 0.18, 1.1], "#4d5a3c"),
+                        "models/weapons/rocket_launcher.glb", 4, "Rocket"),
 }
+AXE = ("models/weapons/axe.glb", 5)
 
 # Every item's name in Chinese, Japanese, French, German, Italian and Portuguese: a pick-up announces it in
 # the player's language (gloam validate reports an item that lacks one).
@@ -260,17 +261,25 @@ def inventory_panel(s, refs):
         feel["muzzleFlash"] = flash
     if any(c["type"] == "AudioSource" for c in s.objects[hand - 1]["components"]):
         feel["shotSource"] = hand
+    # With first-person arms, each weapon rides their "Weapon" joint and plays its clips on them.
+    arms = refs.get("arms")
+
+    def held(gun, model, number, fire, reload=""):
+        if arms:
+            s.component(gun, comp("BoneFollower", animator=arms, bone="Weapon"))
+            s.field(gun, s.objects[gun - 1]["components"][0]["type"], "animation",
+                    {"arms": arms, "weapon": number, "fireState": fire, "reloadState": reload})
+        s.add(s.objects[gun - 1]["name"] + " Model", gun, components=[comp("MeshRenderer", model=model)])
+
     weapons = {}
-    for kind, (name, type_name, fields, size, colour) in WEAPONS.items():
+    for kind, (name, type_name, fields, model, number, clips) in WEAPONS.items():
         gun = s.add(name, hand, active=False, position=[0.25, -0.25, 0.55],
                     components=[comp(type_name, **fields, **feel)])
-        s.add(name + " Model", gun, scale=size, components=[comp("MeshRenderer", mesh="Box",
-                                                                 material={"color": colour})])
+        held(gun, model, number, clips + "Fire", clips + "Reload")
         weapons[kind] = gun
     axe = s.add("Axe", hand, active=False, position=[0.3, -0.2, 0.6],
                 components=[comp("MeleeWeapon", owner=player, hitRadius=1.2)])
-    s.add("Axe Model", axe, scale=[0.08, 0.6, 0.2], components=[comp("MeshRenderer", mesh="Box",
-                                                                       material={"color": "#8a7050"})])
+    held(axe, *AXE, "AxeSwing")
     weapons["axe"] = axe
 
     message = s.label("Pickup Message", ui, "", at=(0, 290), size=(1600, 70), font_size=40)
@@ -300,6 +309,8 @@ def inventory_panel(s, refs):
                    ShotGunImage=icon_path("shotgun"), RPGImage=icon_path("rocket launcher")),
               comp("UI_Manager", mainText=message)]:
         s.component(player, c)
+    if arms:
+        s.field(player, "WeaponInventory", "anim", arms)  # the equip trigger plays on the arms
 
     # The HUD pieces a panel hides and resume shows again; aim and reload follow the weapon instead.
     refs.update({"pickup": pickup, "weapons": weapons, "message": message, "hud_objects": [inventary, placeholder]})

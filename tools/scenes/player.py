@@ -27,10 +27,15 @@ def player(s, gc, camera, start):
                             comp("PostProcessLayer", settingsFrom=camera)])
     s.add("Flashlight", fps, components=[comp("Light", type="Spot", color="#fff2d8", intensity=2, range=18,
                                               spotAngle=45)])
+    # The first-person arms: their rig's root is the eye, and the weapon in hand rides their
+    # "Weapon" joint.
+    arms = s.add("FP Arms", fps, components=[comp("Animator", controller="animators/arms.json")])
+    s.add("FP Arms Model", arms, components=[comp("SkinnedMeshRenderer", model="models/fp/arms.glb",
+                                                  castShadows=False)])
     hand = s.add("Right Hand", fps, components=[comp("AudioSource", clip=SHOT)])
     flash = s.add("Muzzle Flash", hand, active=False, position=[0.25, -0.2, 0.9],
                   components=[comp("Light", type="Point", color="#ffc873", intensity=3, range=6)])
     s.component(player, comp("PlayerMover", cameraTarget=camera, firstPersonCamera=fps, headHeight=1.5, body=body))
     s.component(player, comp("CameraSwap", thirdPersonCamera=camera, firstPersonCamera=fps))
-    return {"player": player, "fps": fps, "shooter": player, "hand": hand, "muzzle_flash": flash,
+    return {"player": player, "fps": fps, "arms": arms, "shooter": player, "hand": hand, "muzzle_flash": flash,
             "shot_sound": hand}
