@@ -1,9 +1,6 @@
 #include "platform/anim/Animator.h"
 
-#include <algorithm>
 #include <cmath>
-
-#include <glm/gtc/matrix_access.hpp>
 
 #include "platform/anim/AnimationService.h"
 #include "platform/anim/PoseBlend.h"
@@ -70,12 +67,13 @@ void Animator::loadModel() {
     auto joint = [&](HumanBone b) { return boneJoint_[std::size_t(b)]; };
     for (std::size_t g = 0; g < limbs_.size(); ++g)
         limbs_[g] = {joint(kLimbBones[g][0]), joint(kLimbBones[g][1]), joint(kLimbBones[g][2])};
-    chest_ = joint(HumanBone::UpperChest) >= 0 ? joint(HumanBone::UpperChest)
-             : joint(HumanBone::Chest) >= 0    ? joint(HumanBone::Chest)
-                                               : joint(HumanBone::Spine);
-    head_ = joint(HumanBone::Head);
-    if (chest_ >= 0) chestForward_ = restForward(s, pose_, chest_);
-    if (head_ >= 0) headForward_ = restForward(s, pose_, head_);
+    const int chest = joint(HumanBone::UpperChest) >= 0 ? joint(HumanBone::UpperChest)
+                      : joint(HumanBone::Chest) >= 0    ? joint(HumanBone::Chest)
+                                                        : joint(HumanBone::Spine);
+    looks_ = {{{chest, {0, 0, 1}}, {joint(HumanBone::Head), {0, 0, 1}}, {joint(HumanBone::LeftEye), {0, 0, 1}},
+               {joint(HumanBone::RightEye), {0, 0, 1}}}};
+    for (Look& l : looks_)
+        if (l.joint >= 0) l.forward = restForward(s, pose_, l.joint);
 }
 
 int Animator::jointOf(std::string_view name) const {
@@ -183,8 +181,11 @@ void Animator::applyIK() {
     if (look.weight > 0.f) {
         const glm::vec3 target = glm::vec3(toModel * glm::vec4(look.position, 1.f));
         const float maxAngle = 180.f * (1.f - look.clamp);
-        if (chest_ >= 0) solveLookAt(s, pose_, {chest_, target, chestForward_, look.weight * look.body, maxAngle});
-        if (head_ >= 0) solveLookAt(s, pose_, {head_, target, headForward_, look.weight * look.head, maxAngle});
+        // Chest first, then head, then eyes: each turns what is left after the ones above it.
+        const float weights[] = {look.body, look.head, look.eyes, look.eyes};
+        for (std::size_t i = 0; i < looks_.size(); ++i)
+            if (looks_[i].joint >= 0)
+                solveLookAt(s, pose_, {looks_[i].joint, target, looks_[i].forward, look.weight * weights[i], maxAngle});
     }
     for (std::size_t g = 0; g < limbs_.size(); ++g) {
         const AnimatorIK::Goal& goal = ik.goal(IKGoal(g));
