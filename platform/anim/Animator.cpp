@@ -207,12 +207,10 @@ void Animator::writeBones() {
     for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
         Transform* t = model_ && boneJoint_[i] >= 0 ? bones_[i].get() : nullptr;
         if (!t) continue;
-        const glm::mat4& m = pose_.model(std::size_t(boneJoint_[i]));
-        const glm::vec3 scale{glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
-        const glm::mat3 turn{glm::vec3(m[0]) / scale.x, glm::vec3(m[1]) / scale.y, glm::vec3(m[2]) / scale.z};
-        t->setLocalPosition(glm::vec3(m[3]));
-        t->setLocalRotation(glm::normalize(glm::quat_cast(turn)));
-        t->setLocalScale(scale);
+        const JointTransform j = JointTransform::fromMatrix(pose_.model(std::size_t(boneJoint_[i])));
+        t->setLocalPosition(j.translation);
+        t->setLocalRotation(j.rotation);
+        t->setLocalScale(j.scale);
     }
 }
 
