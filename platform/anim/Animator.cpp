@@ -77,16 +77,7 @@ void Animator::loadModel() {
 }
 
 int Animator::jointOf(std::string_view name) const {
-    if (!model_) return -1;
-    const Skeleton& s = model_->skeleton;
-    if (const auto bone = humanBoneFromName(name)) {
-        // The controller's map names the joint when the rig's own names do not say it.
-        const std::string& mapped = state_->controller().humanoidBone(*bone);
-        if (!mapped.empty())
-            if (const int j = s.findJoint(mapped); j >= 0) return j;
-        if (const int j = s.humanJoint(*bone); j >= 0) return j;
-    }
-    return s.findJoint(name);
+    return model_ ? state_->controller().jointFor(model_->skeleton, name) : -1;
 }
 
 AnimatorInstance& Animator::state() {
