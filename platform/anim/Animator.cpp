@@ -120,19 +120,18 @@ void Animator::step(float dt) {
     writeBones();
 }
 
-bool Animator::sampleState(const AnimatorState& s, float normalizedTime, const Pose* below, Pose& out) {
+void Animator::sampleState(const AnimatorState& s, float normalizedTime, const Pose* below, Pose& out) {
     const Skeleton& skeleton = model_->skeleton;
     if (s.motion) {
         s.motion->sample(skeleton, normalizedTime * s.motion->length(), s.loop, out);
-        return true;
+        return;
     }
     if (!s.motionTree.children().empty()) {
         s.motionTree.sample(skeleton, state_->floatAt(s.blendParameter), normalizedTime, s.loop, out, tree_);
-        return true;
+        return;
     }
     if (below) copyLocals(*below, out);
     else out.setRest(skeleton);
-    return false;
 }
 
 void Animator::sampleLayers(float dt) {

@@ -97,7 +97,7 @@ private:
 
     void loadModel();
     void sampleLayers(float dt);
-    bool sampleState(const AnimatorState& s, float normalizedTime, const Pose* below, Pose& out);
+    void sampleState(const AnimatorState& s, float normalizedTime, const Pose* below, Pose& out);
     void applyIK();
     void writeBones();
 
