@@ -2,7 +2,8 @@
 // hit, with an event sink attached. Reported per animator (items/s) at several crowd sizes so
 // that a cost growing with the crowd shows, with the heap allocations made per frame (should be 0).
 // Then the cost of posing a character from its clips: sampling, cross-fade, one reach and the
-// model matrices, per character of a crowd of 100 (us_per_character, allocations per frame).
+// model matrices, per character of a crowd of 100 (us_per_character, allocations per frame); the
+// same through the Animator component of a world, whose controller plays a rigged model's clips.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,9 +14,18 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/RiggedModel.h"
 #include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorInstance.h"
+#include "platform/core/Registration.h"
+#include "platform/core/World.h"
 #include "platform/anim/PoseBlend.h"
 #include "platform/anim/TwoBoneIK.h"
 
@@ -171,6 +181,105 @@ void BM_PoseCharacters(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PoseCharacters)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The humanoid and its two clips as a rigged model: the armature node on top, then the joints.
+std::string humanoidModel() {
+    const platform::Skeleton s = humanoid();
+    test_support::rig::Rig rig;
+    for (std::size_t j = 0; j < s.jointCount(); ++j) rig.joints.push_back({s.joint(j).name, s.parent(j), s.joint(j).rest.translation});
+    for (const auto& [name, swing] : {std::pair{"Walk", 0.3f}, std::pair{"Run", 0.6f}}) {
+        const platform::AnimationClip clip = keyedClip(s, name, swing);
+        test_support::rig::Clip out{name, {}};
+        for (const platform::AnimationClip::Channels& c : clip.channels()) {
+            const std::string& joint = s.joint(std::size_t(c.joint)).name;
+            test_support::rig::Keys rotation{joint, "rotation", c.rotation.times, {}};
+            for (const glm::quat& q : c.rotation.values) rotation.values.push_back({q.x, q.y, q.z, q.w});
+            out.channels.push_back(std::move(rotation));
+            if (c.translation.empty()) continue;
+            test_support::rig::Keys translation{joint, "translation", c.translation.times, {}};
+            for (const glm::vec3& v : c.translation.values) translation.values.push_back({v, 0.0f});
+            out.channels.push_back(std::move(translation));
+        }
+        rig.clips.push_back(std::move(out));
+    }
+    return test_support::rig::glb(rig);
+}
+
+}  // namespace
+
+namespace anim_bench {
+
+// Reaches with the right hand in every IK pass, as a character holding a door handle would.
+class Reach : public platform::Component {
+public:
+    platform::Animator* animator = nullptr;
+    float phase = 0.0f;
+    void onAnimatorIK(int) override {
+        phase += 1.0f / 60.0f;
+        const glm::vec3 hand = transform()->transformPoint(glm::vec3(-0.3f, 1.2f + 0.2f * std::sin(phase), 0.35f));
+        animator->ik().setGoalPosition(platform::IKGoal::RightHand, hand);
+        animator->ik().setGoalPositionWeight(platform::IKGoal::RightHand, 1.0f);
+    }
+};
+
+GLOAM_COMPONENT(Reach, platform::Component) {}
+
+}  // namespace anim_bench
+
+namespace {
+
+// A crowd of animated characters in a world: each Animator plays a blend tree of the walk and the
+// run (always between the two), one reach, its model matrices, once per frame of the world.
+void BM_AnimateCharacters(benchmark::State& state) {
+    const auto count = std::size_t(state.range(0));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gloam-bench-anim-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "humanoid.glb", std::ios::binary) << humanoidModel();
+    std::ofstream(dir / "humanoid.json") << R"({ "model": ")" + (dir / "humanoid.glb").string() + R"(",
+      "parameters": [ { "name": "Speed", "type": "float" } ],
+      "layers": [ { "name": "Base", "states": [ { "name": "Move", "loop": true, "blendTree": { "parameter": "Speed",
+        "children": [ { "clip": "Walk", "threshold": 0 }, { "clip": "Run", "threshold": 1 } ] } } ] } ] })";
+    {
+        platform::World world;
+        std::vector<platform::Animator*> animators;
+        for (std::size_t i = 0; i < count; ++i) {
+            platform::GameObject* g = world.createObject("Character");
+            g->setActive(false);
+            g->transform()->setPosition({float(i % 10), 0.0f, float(i / 10)});
+            auto* a = g->addComponent<platform::Animator>();
+            a->controller = platform::AssetRef{(dir / "humanoid.json").string()};
+            auto* reach = g->addComponent<anim_bench::Reach>();
+            reach->animator = a;
+            reach->phase = 0.13f * float(i);
+            g->setActive(true);
+            animators.push_back(a);
+        }
+        const int speed = animators.front()->state().parameterId("Speed");
+        long frame = 0;
+        auto play = [&] {
+            for (std::size_t i = 0; i < count; ++i)
+                animators[i]->state().setFloat(speed, 0.5f + 0.5f * std::sin(float(frame) / 60.0f + 0.13f * float(i)));
+            world.tick(1.0f / 60.0f);
+            ++frame;
+        };
+        for (int i = 0; i < 60; ++i) play();
+        frame = 0;
+        const long allocationsBefore = long(test_support::allocationCount());
+        const auto start = std::chrono::steady_clock::now();
+        for (auto _ : state) play();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double usPerCharacter = seconds * 1e6 / double(frame) / double(count);
+        const double allocationsPerFrame = double(long(test_support::allocationCount()) - allocationsBefore) / double(frame);
+        std::printf("characters=%zu joints=%zu us_per_character=%.3f allocations_per_frame=%.3f (Animator in a world)\n", count,
+                    animators.front()->skeleton() ? animators.front()->skeleton()->jointCount() : 0, usPerCharacter, allocationsPerFrame);
+        state.counters["us_per_character"] = usPerCharacter;
+        state.counters["allocs/frame"] = allocationsPerFrame;
+        state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(count));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(BM_AnimateCharacters)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,9 +1,6 @@
 #include "platform/anim/Animator.h"
 
-#include <algorithm>
 #include <cmath>
-
-#include <glm/gtc/matrix_access.hpp>
 
 #include "platform/anim/AnimationService.h"
 #include "platform/anim/PoseBlend.h"
@@ -74,25 +71,17 @@ void Animator::bindModel() {
     auto joint = [&](HumanBone b) { return boneJoint_[std::size_t(b)]; };
     for (std::size_t g = 0; g < limbs_.size(); ++g)
         limbs_[g] = {joint(kLimbBones[g][0]), joint(kLimbBones[g][1]), joint(kLimbBones[g][2])};
-    chest_ = joint(HumanBone::UpperChest) >= 0 ? joint(HumanBone::UpperChest)
-             : joint(HumanBone::Chest) >= 0    ? joint(HumanBone::Chest)
-                                               : joint(HumanBone::Spine);
-    head_ = joint(HumanBone::Head);
-    if (chest_ >= 0) chestForward_ = restForward(s, pose_, chest_);
-    if (head_ >= 0) headForward_ = restForward(s, pose_, head_);
+    const int chest = joint(HumanBone::UpperChest) >= 0 ? joint(HumanBone::UpperChest)
+                      : joint(HumanBone::Chest) >= 0    ? joint(HumanBone::Chest)
+                                                        : joint(HumanBone::Spine);
+    looks_ = {{{chest, {0, 0, 1}}, {joint(HumanBone::Head), {0, 0, 1}}, {joint(HumanBone::LeftEye), {0, 0, 1}},
+               {joint(HumanBone::RightEye), {0, 0, 1}}}};
+    for (Look& l : looks_)
+        if (l.joint >= 0) l.forward = restForward(s, pose_, l.joint);
 }
 
 int Animator::jointOf(std::string_view name) const {
-    if (!model_) return -1;
-    const Skeleton& s = model_->skeleton;
-    if (const auto bone = humanBoneFromName(name)) {
-        // The controller's map names the joint when the rig's own names do not say it.
-        const std::string& mapped = state_->controller().humanoidBone(*bone);
-        if (!mapped.empty())
-            if (const int j = s.findJoint(mapped); j >= 0) return j;
-        if (const int j = s.humanJoint(*bone); j >= 0) return j;
-    }
-    return s.findJoint(name);
+    return model_ ? state_->controller().jointFor(model_->skeleton, name) : -1;
 }
 
 AnimatorInstance& Animator::state() {
@@ -135,19 +124,18 @@ void Animator::step(float dt) {
     writeBones();
 }
 
-bool Animator::sampleState(const AnimatorState& s, float normalizedTime, const Pose* below, Pose& out) {
+void Animator::sampleState(const AnimatorState& s, float normalizedTime, const Pose* below, Pose& out) {
     const Skeleton& skeleton = model_->skeleton;
     if (s.motion) {
         s.motion->sample(skeleton, normalizedTime * s.motion->length(), s.loop, out);
-        return true;
+        return;
     }
     if (!s.motionTree.children().empty()) {
         s.motionTree.sample(skeleton, state_->floatAt(s.blendParameter), normalizedTime, s.loop, out, tree_);
-        return true;
+        return;
     }
     if (below) copyLocals(*below, out);
     else out.setRest(skeleton);
-    return false;
 }
 
 void Animator::sampleLayers(float dt) {
@@ -187,8 +175,11 @@ void Animator::applyIK() {
     if (look.weight > 0.f) {
         const glm::vec3 target = glm::vec3(toModel * glm::vec4(look.position, 1.f));
         const float maxAngle = 180.f * (1.f - look.clamp);
-        if (chest_ >= 0) solveLookAt(s, pose_, {chest_, target, chestForward_, look.weight * look.body, maxAngle});
-        if (head_ >= 0) solveLookAt(s, pose_, {head_, target, headForward_, look.weight * look.head, maxAngle});
+        // Chest first, then head, then eyes: each turns what is left after the ones above it.
+        const float weights[] = {look.body, look.head, look.eyes, look.eyes};
+        for (std::size_t i = 0; i < looks_.size(); ++i)
+            if (looks_[i].joint >= 0)
+                solveLookAt(s, pose_, {looks_[i].joint, target, looks_[i].forward, look.weight * weights[i], maxAngle});
     }
     for (std::size_t g = 0; g < limbs_.size(); ++g) {
         const AnimatorIK::Goal& goal = ik.goal(IKGoal(g));
@@ -210,12 +201,10 @@ void Animator::writeBones() {
     for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
         Transform* t = model_ && boneJoint_[i] >= 0 ? bones_[i].get() : nullptr;
         if (!t) continue;
-        const glm::mat4& m = pose_.model(std::size_t(boneJoint_[i]));
-        const glm::vec3 scale{glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
-        const glm::mat3 turn{glm::vec3(m[0]) / scale.x, glm::vec3(m[1]) / scale.y, glm::vec3(m[2]) / scale.z};
-        t->setLocalPosition(glm::vec3(m[3]));
-        t->setLocalRotation(glm::normalize(glm::quat_cast(turn)));
-        t->setLocalScale(scale);
+        const JointTransform j = JointTransform::fromMatrix(pose_.model(std::size_t(boneJoint_[i])));
+        t->setLocalPosition(j.translation);
+        t->setLocalRotation(j.rotation);
+        t->setLocalScale(j.scale);
     }
 }
 

@@ -101,7 +101,7 @@ private:
 
     void loadModel();
     void sampleLayers(float dt);
-    bool sampleState(const AnimatorState& s, float normalizedTime, const Pose* below, Pose& out);
+    void sampleState(const AnimatorState& s, float normalizedTime, const Pose* below, Pose& out);
     void applyIK();
     void writeBones();
 
@@ -119,8 +119,11 @@ private:
     float fromElapsed_ = 0.f;
     float fromSeconds_ = 0.f;
     std::array<Limb, 4> limbs_{};  // by IKGoal
-    int chest_ = -1, head_ = -1;
-    glm::vec3 chestForward_{0, 0, 1}, headForward_{0, 0, 1};
+    struct Look {
+        int joint = -1;
+        glm::vec3 forward{0, 0, 1};  // the joint's own axis that faces forward at rest
+    };
+    std::array<Look, 4> looks_{};  // chest, head, left eye, right eye
     std::array<int, kHumanBoneCount> boneJoint_{};
     std::array<Ref<Transform>, kHumanBoneCount> bones_{};
     std::array<bool, kHumanBoneCount> boneLooked_{};

@@ -21,6 +21,7 @@
 namespace platform {
 
 struct ModelAsset;
+class Skeleton;
 
 class AnimatorController {
 public:
@@ -51,7 +52,9 @@ public:
     // not there is a problem "file: layer, state: field: reason" and that state poses nothing (or
     // that mask name is left out). The model is kept alive by the controller.
     std::vector<std::string> bindModel(std::shared_ptr<const ModelAsset> model);
-    const ModelAsset* boundModel() const { return boundModel_.get(); }
+    // The joint of `skeleton` a humanoid bone name (through this controller's map when it maps
+    // the bone, else the rig's own names) or a joint name stands for; -1 when none.
+    int jointFor(const Skeleton& skeleton, std::string_view boneOrJoint) const;
 
     bool isHuman() const;
     // Name of the child object that plays `bone`; empty when the controller does not map it.

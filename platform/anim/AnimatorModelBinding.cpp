@@ -9,15 +9,17 @@ namespace {
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
-// A humanoid bone name goes through the skeleton's bone map, anything else is a joint name.
-int maskJoint(const Skeleton& skeleton, const std::string& name) {
+}  // namespace
+
+int AnimatorController::jointFor(const Skeleton& skeleton, std::string_view name) const {
     if (const auto bone = humanBoneFromName(name)) {
+        const std::string& mapped = humanoidBone(*bone);
+        if (!mapped.empty())
+            if (const int j = skeleton.findJoint(mapped); j >= 0) return j;
         if (const int j = skeleton.humanJoint(*bone); j >= 0) return j;
     }
     return skeleton.findJoint(name);
 }
-
-}  // namespace
 
 std::vector<std::string> AnimatorController::bindModel(std::shared_ptr<const ModelAsset> model) {
     std::vector<std::string> problems;
@@ -31,7 +33,7 @@ std::vector<std::string> AnimatorController::bindModel(std::shared_ptr<const Mod
         if (!layer.mask.empty()) {
             layer.maskWeights.weights.assign(m.skeleton.jointCount(), 0.0f);
             for (const std::string& bone : layer.mask) {
-                const int joint = maskJoint(m.skeleton, bone);
+                const int joint = jointFor(m.skeleton, bone);
                 if (joint < 0) {
                     problems.push_back(layerPlace + ": field 'mask': no joint " + quoted(bone) + inModel);
                     continue;

@@ -11,7 +11,6 @@
 
 namespace platform {
 
-class AnimationClip;
 
 struct AnimatorBlendChild {
     std::string clip;

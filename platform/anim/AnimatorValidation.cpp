@@ -4,6 +4,7 @@
 
 #include "platform/anim/AnimationEventBinding.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/BoneFollower.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/ModelAsset.h"
 #include "platform/core/GameObject.h"
@@ -68,7 +69,39 @@ void checkAnimators(const ValidatedScene& s, std::vector<SceneIssue>& out) {
             for (const Animator* a : g->getComponents<Animator>()) checkAnimator(s, i, *a, out);
 }
 
-const int kChecks[] = {Validator::addFolderCheck("animators", checkFile), Validator::addCheck(checkAnimators)};
+// A BoneFollower whose bone is no joint of the model its animator poses would never move.
+void checkFollower(const ValidatedScene& s, std::size_t object, const BoneFollower& f, std::vector<SceneIssue>& out) {
+    const Animator* a = f.animator.get();
+    if (!a) return;
+    const std::string& path = a->controller.path;
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(contentPath(path), ec)) return;
+    AnimatorController controller;
+    // A refused controller or model is reported with its Animator.
+    if (!AnimatorValidation::problemsOf(contentPath(path), path, &controller).empty() || controller.model().empty()) return;
+    std::string error;
+    const auto model = ModelAssets::get(contentPath(controller.model()), error);
+    if (!model || controller.jointFor(model->skeleton, f.bone) >= 0) return;
+    const SceneObjectDesc& d = s.built.description->objects[object];
+    SceneIssue i;
+    i.file = s.built.description->file;
+    i.line = d.line;
+    i.object = s.built.objects[object]->name();
+    i.id = d.id;
+    i.field = "BoneFollower.bone";
+    i.message = "bone '" + f.bone + "' is no joint of model '" + controller.model() + "' that the Animator of '" +
+                a->gameObject()->name() + "' poses, so this object would stay where it is";
+    out.push_back(std::move(i));
+}
+
+void checkFollowers(const ValidatedScene& s, std::vector<SceneIssue>& out) {
+    for (std::size_t i = 0; i < s.built.objects.size(); ++i)
+        if (const GameObject* g = s.built.objects[i])
+            for (const BoneFollower* f : g->getComponents<BoneFollower>()) checkFollower(s, i, *f, out);
+}
+
+const int kChecks[] = {Validator::addFolderCheck("animators", checkFile), Validator::addCheck(checkAnimators),
+                       Validator::addCheck(checkFollowers)};
 
 }  // namespace
 

@@ -51,9 +51,9 @@ void BoneFollower::lateUpdate() {
         }
         boneWorld = t->localToWorld();
     }
-    const glm::mat4 m = boneWorld * glm::translate(glm::mat4(1.f), position) * glm::mat4_cast(rotation);
-    const glm::mat3 turn{glm::normalize(glm::vec3(m[0])), glm::normalize(glm::vec3(m[1])), glm::normalize(glm::vec3(m[2]))};
-    transform()->setPositionAndRotation(glm::vec3(m[3]), glm::normalize(glm::quat_cast(turn)));
+    const JointTransform held =
+        JointTransform::fromMatrix(boneWorld * glm::translate(glm::mat4(1.f), position) * glm::mat4_cast(rotation));
+    transform()->setPositionAndRotation(held.translation, held.rotation);
 }
 
 }  // namespace platform

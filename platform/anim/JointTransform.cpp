@@ -13,6 +13,17 @@ glm::mat4 JointTransform::matrix() const {
     return m;
 }
 
+JointTransform JointTransform::fromMatrix(const glm::mat4& m) {
+    JointTransform t;
+    t.translation = glm::vec3(m[3]);
+    t.scale = {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+    if (t.scale.x > 0.0f && t.scale.y > 0.0f && t.scale.z > 0.0f) {
+        const glm::mat3 turn{glm::vec3(m[0]) / t.scale.x, glm::vec3(m[1]) / t.scale.y, glm::vec3(m[2]) / t.scale.z};
+        t.rotation = glm::normalize(glm::quat_cast(turn));
+    }
+    return t;
+}
+
 JointTransform JointTransform::operator*(const JointTransform& child) const {
     return {apply(child.translation), rotation * child.rotation, scale * child.scale};
 }

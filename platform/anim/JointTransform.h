@@ -15,6 +15,9 @@ struct JointTransform {
     glm::vec3 scale{1.0f};
 
     glm::mat4 matrix() const;
+    // The transform a matrix without shear stands for; an axis scaled to nothing leaves the
+    // rotation unturned rather than undefined.
+    static JointTransform fromMatrix(const glm::mat4& m);
     // This transform applied after `child`: the child's transform seen from this one's parent.
     JointTransform operator*(const JointTransform& child) const;
     glm::vec3 apply(const glm::vec3& point) const { return translation + rotation * (scale * point); }

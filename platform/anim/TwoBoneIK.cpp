@@ -24,12 +24,23 @@ glm::quat modelRotation(const Skeleton& skeleton, const Pose& pose, int joint) {
     return r;
 }
 
+// Turns the joint by `delta` in model space, its parent's model rotation being `parentRotation`.
+void rotateUnder(Pose& pose, int joint, const glm::quat& parentRotation, const glm::quat& delta) {
+    glm::quat& local = pose.local(std::size_t(joint)).rotation;
+    local = glm::normalize(glm::inverse(parentRotation) * delta * parentRotation * local);
+}
+
 // Turns the joint by `delta` in model space, keeping its parent where it is.
 void rotateInModel(const Skeleton& skeleton, Pose& pose, int joint, const glm::quat& delta) {
     const int parent = skeleton.parent(std::size_t(joint));
-    const glm::quat parentRotation = parent < 0 ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : modelRotation(skeleton, pose, parent);
-    glm::quat& local = pose.local(std::size_t(joint)).rotation;
-    local = glm::normalize(glm::inverse(parentRotation) * delta * parentRotation * local);
+    rotateUnder(pose, joint, parent < 0 ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : modelRotation(skeleton, pose, parent), delta);
+}
+
+// The model transform of `joint` from that of `above`, when that is its parent; a chain of a
+// skeleton is mostly joints in a row, so its transforms cost one step each.
+JointTransform modelBelow(const Skeleton& skeleton, const Pose& pose, const JointTransform& above, int aboveJoint, int joint) {
+    return skeleton.parent(std::size_t(joint)) == aboveJoint ? above * pose.local(std::size_t(joint))
+                                                            : pose.modelTransform(skeleton, joint);
 }
 
 glm::vec3 anyPerpendicular(const glm::vec3& v) {
@@ -78,9 +89,11 @@ void reach(const Skeleton& skeleton, Pose& pose, const TwoBoneGoal& goal, float 
     const glm::quat rootBefore = pose.local(std::size_t(goal.root)).rotation;
     const glm::quat midBefore = pose.local(std::size_t(goal.mid)).rotation;
 
-    const glm::vec3 a = pose.modelTransform(skeleton, goal.root).translation;
-    const glm::vec3 b = pose.modelTransform(skeleton, goal.mid).translation;
-    const glm::vec3 c = pose.modelTransform(skeleton, goal.end).translation;
+    const JointTransform rootModel = pose.modelTransform(skeleton, goal.root);
+    const JointTransform midModel = modelBelow(skeleton, pose, rootModel, goal.root, goal.mid);
+    const glm::vec3 a = rootModel.translation;
+    const glm::vec3 b = midModel.translation;
+    const glm::vec3 c = modelBelow(skeleton, pose, midModel, goal.mid, goal.end).translation;
     const float upper = glm::length(b - a), lower = glm::length(c - b);
 
     // Where the chain should point: at the goal, or along itself when the goal sits on the root.
@@ -105,10 +118,13 @@ void reach(const Skeleton& skeleton, Pose& pose, const TwoBoneGoal& goal, float 
     const glm::vec3 endTarget = a + along * distance;
 
     const glm::quat rootTurn = fromTo(b - a, midTarget - a);
-    rotateInModel(skeleton, pose, goal.root, rootTurn);
+    // The root's parent does not move, so its rotation follows from the root's own.
+    rotateUnder(pose, goal.root, rootModel.rotation * glm::inverse(rootBefore), rootTurn);
     const glm::vec3 midNow = a + rootTurn * (b - a);
     const glm::vec3 endNow = midNow + rootTurn * (c - b);
-    rotateInModel(skeleton, pose, goal.mid, fromTo(endNow - midNow, endTarget - midNow));
+    const glm::quat midTurn = fromTo(endNow - midNow, endTarget - midNow);
+    if (skeleton.parent(std::size_t(goal.mid)) == goal.root) rotateUnder(pose, goal.mid, glm::normalize(rootTurn * rootModel.rotation), midTurn);
+    else rotateInModel(skeleton, pose, goal.mid, midTurn);
 
     JointTransform& root = pose.local(std::size_t(goal.root));
     JointTransform& mid = pose.local(std::size_t(goal.mid));

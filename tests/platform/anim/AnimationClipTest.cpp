@@ -95,6 +95,17 @@ TEST(JointTransform, NearSlerpStaysOnTheShorterArc) {
     }
 }
 
+// Bone objects and held things take their place from a joint's matrix, a joint scaled away included.
+TEST(JointTransform, FromMatrixGivesBackTheTransformAndStaysFiniteWhenScaledAway) {
+    const JointTransform t{{1, 2, 3}, glm::angleAxis(glm::radians(40.0f), glm::normalize(glm::vec3(1, 2, 0))), {2, 0.5f, 1}};
+    const JointTransform back = JointTransform::fromMatrix(t.matrix());
+    pose_test::expectLocal(back, t, "scaled and turned");
+    const JointTransform gone = JointTransform::fromMatrix(JointTransform{{1, 2, 3}, t.rotation, {0, 0, 0}}.matrix());
+    EXPECT_EQ(gone.translation, glm::vec3(1, 2, 3));
+    EXPECT_TRUE(std::isfinite(gone.rotation.w + gone.rotation.x + gone.rotation.y + gone.rotation.z));
+    EXPECT_EQ(gone.scale, glm::vec3(0));
+}
+
 TEST(AnimationClip, RefusesMalformedTracksNamingClipAndJoint) {
     struct Case {
         const char* what;

@@ -28,13 +28,14 @@ public:
     float handWeight = 0.f;
     glm::vec3 look{0.f};
     float lookWeight = 0.f;
+    float lookClamp = 0.f;
     void Step() { ++steps; }
     void onAnimatorIK(int) override {
         platform::AnimatorIK& ik = gameObject()->getComponent<platform::Animator>()->ik();
         ik.setGoalPosition(platform::IKGoal::LeftHand, hand);
         ik.setGoalPositionWeight(platform::IKGoal::LeftHand, handWeight);
         ik.setLookAtPosition(look);
-        ik.setLookAtWeight(lookWeight, 0.f, 1.f, 0.f, 0.f);
+        ik.setLookAtWeight(lookWeight, 0.f, 1.f, 0.f, lookClamp);
     }
 };
 
@@ -220,18 +221,26 @@ TEST(AnimatorPose, HandReachesWorldGoalsAndStretchesTowardOnesOutOfReach) {
     EXPECT_NEAR(s.angle("LeftUpperArm", Z), 0.f, 1e-3f) << "without weight the clip's pose is back";
 }
 
-TEST(AnimatorPose, LookAtTurnsTheHeadToTheTarget) {
-    Rigged s;
-    s.object->transform()->setEulerAngles({0, 180, 0});
-    s.animator->play("Still", 0, 0.f);
-    s.world.tick(0.1f);
-    const glm::vec3 head = s.at("Head");
-    s.reacher->look = head + glm::vec3(2, 0, -2);
-    s.reacher->lookWeight = 1.f;
-    s.world.tick(0.1f);
-    const glm::mat4 m = s.object->transform()->localToWorld() * s.animator->pose().model(std::size_t(s.joint("Head")));
-    const glm::vec3 facing = glm::normalize(glm::vec3(m * glm::vec4(0, 0, 1, 0)));
-    EXPECT_GT(glm::dot(facing, glm::normalize(glm::vec3(2, 0, -2))), 0.999f);
+TEST(AnimatorPose, LookAtTurnsTheHeadToTheTargetAsFarAsTheClampLets) {
+    struct Case {
+        float clamp;
+        float turned;  // degrees from where the head faced
+    };
+    // The target is 45 degrees to the side; clamp 0.875 leaves 22.5 degrees of turn.
+    for (const Case c : {Case{0.f, 45.f}, Case{0.875f, 22.5f}, Case{1.f, 0.f}}) {
+        Rigged s;
+        s.object->transform()->setEulerAngles({0, 180, 0});
+        s.animator->play("Still", 0, 0.f);
+        s.world.tick(0.1f);
+        s.reacher->look = s.at("Head") + glm::vec3(2, 0, -2);
+        s.reacher->lookWeight = 1.f;
+        s.reacher->lookClamp = c.clamp;
+        s.world.tick(0.1f);
+        const glm::mat4 m = s.object->transform()->localToWorld() * s.animator->pose().model(std::size_t(s.joint("Head")));
+        const glm::vec3 facing = glm::normalize(glm::vec3(m * glm::vec4(0, 0, 1, 0)));
+        EXPECT_NEAR(glm::degrees(std::acos(std::min(1.f, glm::dot(facing, glm::vec3(0, 0, -1))))), c.turned, 0.05f) << c.clamp;
+        EXPECT_GT(glm::dot(glm::cross(glm::vec3(0, 0, -1), facing), glm::vec3(0, -1, 0)), -1e-4f) << "toward the target";
+    }
 }
 
 TEST(AnimatorPose, EditedPoseHoldsWhileDisabledAndFadesBackOnBlendFromCurrentPose) {

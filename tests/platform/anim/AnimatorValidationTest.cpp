@@ -38,6 +38,7 @@ TEST(AnimatorValidation, EveryControllerFileAndEveryOneAnAnimatorNamesMustParse)
          })
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("Good.json"), std::string::npos) << text;
+    EXPECT_EQ(text.find("'Cleaver'"), std::string::npos) << text;
     EXPECT_EQ(text.find("'Door'"), std::string::npos) << text;
     EXPECT_EQ(text.find("refused ("), std::string::npos) << "the parser's summary is no problem of its own\n" << text;
 
@@ -64,7 +65,8 @@ TEST(AnimatorValidation, EventsMustReachAMethodOfAComponentOnTheObject) {
     EXPECT_EQ(r.lines.size(), 3u) << "the Hunter's refused controller and the Gate's two events\n" << text;
 }
 
-// A controller's model must load, and every clip and mask joint it names must be in it.
+// A controller's model must load, and every clip and mask joint it names must be in it; a bone
+// follower's bone must be a joint of the model its animator poses.
 TEST(AnimatorValidation, ModelsClipsAndMasksMustBeThere) {
     rigtest::Folder content;
     rigtest::Rig rig;
@@ -73,7 +75,11 @@ TEST(AnimatorValidation, ModelsClipsAndMasksMustBeThere) {
                  {"Walk", {{"LeftUpperArm", "rotation", {0, 1}, {rigtest::turn(0, {0, 0, 1}), rigtest::turn(40, {0, 0, 1})}}}}};
     content.write("models/rig.glb", rigtest::glb(rig));
     content.write("models/broken.glb", "glTF but not really");
-    content.write("build.json", R"({ "scenes": [] })");
+    content.write("build.json", R"({ "scenes": [ "scenes/Held.json" ] })");
+    content.write("scenes/Held.json", R"({ "format": 1, "objects": [
+      { "id": 1, "name": "Granny", "components": [ { "type": "Animator", "fields": { "controller": "animators/Good.json" } } ] },
+      { "id": 2, "name": "Cleaver", "components": [ { "type": "BoneFollower", "fields": { "animator": 1, "bone": "LeftHand" } } ] },
+      { "id": 3, "name": "Lamp", "components": [ { "type": "BoneFollower", "fields": { "animator": 1, "bone": "RightHand" } } ] } ] })");
     auto controller = [](const std::string& model, const std::string& idleClip, const std::string& walkClip, const std::string& mask) {
         return R"({ "model": ")" + model + R"(", "parameters": [ { "name": "Speed", "type": "float" } ],
           "layers": [ { "name": "Base", "states": [ { "name": "Idle", "clip": ")" + idleClip + R"(" },
@@ -94,9 +100,12 @@ TEST(AnimatorValidation, ModelsClipsAndMasksMustBeThere) {
              "animators/Names.json: layer 'Arms': field 'mask': no joint 'Tail' in model 'models/rig.glb'",
              "animators/Missing.json: field 'model': model 'models/none.glb' cannot be used: ",
              "animators/Malformed.json: field 'model': model 'models/broken.glb' cannot be used: ",
+             "scenes/Held.json:4: object 'Lamp' (id 3): field 'BoneFollower.bone': bone 'RightHand' is no joint of model "
+             "'models/rig.glb' that the Animator of 'Granny' poses",
          })
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("Good.json"), std::string::npos) << text;
+    EXPECT_EQ(text.find("'Cleaver'"), std::string::npos) << text;
     EXPECT_EQ(text.find("Names.json: layer 'Arms': field 'mask': no joint 'LeftHand'"), std::string::npos) << text;
     ModelAssets::clear();
 }

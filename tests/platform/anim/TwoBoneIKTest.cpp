@@ -119,6 +119,20 @@ TEST(TwoBoneIK, WeightHandRotationAndBadChains) {
     ASSERT_TRUE(solveTwoBoneIK(s, turned, withHand));
     EXPECT_TRUE(near(turned.modelTransform(s, withHand.end).rotation, *withHand.rotation, 1e-4f));
 
+    // The hand turns on its own weight: fully with the reach off, not at all with its weight 0.
+    Pose onlyTurned(s);
+    TwoBoneGoal turnOnly = withHand;
+    turnOnly.weight = 0.0f;
+    ASSERT_TRUE(solveTwoBoneIK(s, onlyTurned, turnOnly));
+    EXPECT_TRUE(near(onlyTurned.modelTransform(s, turnOnly.end).rotation, *turnOnly.rotation, 1e-4f));
+    EXPECT_TRUE(near(at(s, onlyTurned, "LeftHand"), at(s, rest, "LeftHand")));
+    Pose onlyReached(s);
+    TwoBoneGoal reachOnly = withHand;
+    reachOnly.rotationWeight = 0.0f;
+    ASSERT_TRUE(solveTwoBoneIK(s, onlyReached, reachOnly));
+    EXPECT_TRUE(near(at(s, onlyReached, "LeftHand"), at(s, turned, "LeftHand"), 1e-4f));
+    EXPECT_FALSE(near(onlyReached.modelTransform(s, reachOnly.end).rotation, *reachOnly.rotation, 1e-2f));
+
     Pose untouched(s);
     TwoBoneGoal crossed = armGoal(s, goal);
     crossed.mid = s.findJoint("LeftUpperLeg");
