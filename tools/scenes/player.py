@@ -23,7 +23,7 @@ def player(s, gc, camera, start):
     # Both views carry the main-camera tag: the swap keeps exactly one of them enabled. The
     # settings switch the main camera's effects; the first-person view takes them from there.
     fps = s.add("FPS Camera", player, tag="MainCamera", position=[0, 1.6, 0],
-                components=[comp("Camera", farClipPlane=1000, depth=1),
+                components=[comp("Camera", nearClipPlane=0.03, farClipPlane=1000, depth=1),
                             comp("PostProcessLayer", settingsFrom=camera)])
     s.add("Flashlight", fps, components=[comp("Light", type="Spot", color="#fff2d8", intensity=2, range=18,
                                               spotAngle=45)])
