@@ -128,7 +128,7 @@ def bake_clip(rig, poser, style, name, seconds, loop, fn):
     for fc in act.fcurves:
         fc.update()
     if Poser.overreach > 0.015:
-        print(f"cast: warning: clip {name} reaches {Poser.overreach * 100:.0f} cm past what a limb can; "
+        print(f"cast: warning: {rig.name}: clip {name} reaches {Poser.overreach * 100:.0f} cm past what a limb can; "
               "its feet or hands slide there")
     return act
 

@@ -12,6 +12,10 @@ from mathutils import Vector
 from cast_pose import mirror_rot, rot
 
 
+# from the rest A down to arms hanging by the sides
+ARM_HANG = 24.0
+
+
 def smoothstep(a, b, x):
     t = max(0.0, min(1.0, (x - a) / (b - a)))
     return t * t * (3 - 2 * t)
@@ -83,7 +87,7 @@ def gait(P, t, st, g):
     for side, sgn in (("Left", 1.0), ("Right", -1.0)):
         swing = arm * math.cos(two * ph) * sgn
         base = g.get("arm_base", (0.0, 0.0, 0.0))
-        P.set(side + "UpperArm", mirror_rot(side + "UpperArm", base[0] + swing, base[1] - 6.0, base[2]))
+        P.set(side + "UpperArm", mirror_rot(side + "UpperArm", base[0] + swing, base[1] + ARM_HANG, base[2]))
         P.set(side + "LowerArm", mirror_rot(side + "LowerArm", -g["elbow"] - max(0.0, -swing) * 0.6, 0, 0))
         P.set(side + "Hand", mirror_rot(side + "Hand", -8.0, 0, 0))
     if g.get("hold"):
@@ -169,14 +173,14 @@ def hold_weapon(P, st, kind, aim, left_off=ZERO, kick=ZERO):
     H = P.j["Head"][1].z
     D, _ = P.world("UpperChest")
     sh = P.j["RightUpperArm"][0]
-    low = sh + Vector((0.07 * H, -0.12 * H, -0.2 * H))
+    low = sh + Vector((0.11 * H, -0.15 * H, -0.13 * H))
     up = sh + Vector((0.03 * H, -0.13 * H, -0.01 * H))
     grip = P.point("UpperChest", low.lerp(up, aim)) + D @ Vector((0, kick[1] * H, 0))
     pitch = 22.0 * (1 - aim) + kick[0]
     P.reach("RightUpperArm", "RightLowerArm", grip, Vector((-0.6, 0.3, -1.0)))
     Dw = rot(pitch, 0, 28.0 * (1 - aim))
     P.set_world("RightHand", Dw)
-    fore = P.point("RightHand", P.j["Weapon"][0]) + Dw @ (Vector((0, -0.13 * H, -0.012 * H)) + Vector(left_off) * H)
+    fore = P.point("RightHand", P.j["Weapon"][0]) + Dw @ (Vector((0, -0.09 * H, -0.012 * H)) + Vector(left_off) * H)
     P.reach("LeftUpperArm", "LeftLowerArm", fore, Vector((0.4, 0.2, -1.0)))
     P.set_world("LeftHand", Dw @ rot(0, -70, 0))
 
@@ -195,7 +199,7 @@ def idle(period=3.2, sway=0.008, breath=2.5, arms=(0, 0, 0), hold=None):
         P.set("Head", rot(2.0 * math.sin(w + 1.0), 0, 5.0 * math.sin(w)))
         posture(P, st)
         for side in ("Left", "Right"):
-            P.set(side + "UpperArm", mirror_rot(side + "UpperArm", arms[0] + 2 * math.sin(2 * w), arms[1] - 4.0,
+            P.set(side + "UpperArm", mirror_rot(side + "UpperArm", arms[0] + 2 * math.sin(2 * w), arms[1] + ARM_HANG,
                                                 arms[2]))
             P.set(side + "LowerArm", mirror_rot(side + "LowerArm", -12.0 - 3 * math.sin(2 * w), 0, 0))
             P.set(side + "Hand", mirror_rot(side + "Hand", -10.0, 0, 0))
@@ -217,7 +221,7 @@ def walking(**g):
 
 
 def running(**g):
-    base = dict(period=0.7, stride=1.0, lift=0.11, stance=0.38, bob=0.02, drop=0.055, sway=0.006, yaw=8.0,
+    base = dict(period=0.7, stride=0.9, lift=0.11, stance=0.38, bob=0.02, drop=0.055, sway=0.006, yaw=8.0,
                 lean=12.0, arm=38.0, elbow=75.0, heel=32.0, strike=8.0, arm_base=(-8.0, 0.0, 0.0))
     base.update(g)
 
