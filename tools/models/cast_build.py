@@ -141,6 +141,13 @@ def build(name, spec, out_dir):
     mb = cast_parts.build_body(j, p, spec["look"])
     spec["dress"](mb, j, p)
     obj = make_mesh(name + "Body", mb, spec["mats"], rig)
+    tris = mb.triangles()
+    if spec.get("held"):
+        # what the hand holds is its own mesh on the same skin, all on Weapon, so it can be hidden
+        held = cast_parts.MeshBuilder(j)
+        spec["held"](held, j, p)
+        make_mesh(name + "Weapon", held, spec["mats"], rig)
+        tris += held.triangles()
     rest = {b.name: b.matrix_local.to_quaternion() for b in rig.data.bones}
     poser = Poser(j, rest)
     rig.animation_data_create()
@@ -163,7 +170,6 @@ def build(name, spec, out_dir):
         g = getattr(fn, "gait", None)
         if g:
             print(f"cast: {name}: {cname} covers {g['stride'] / (g['stance'] * g['period']):.2f} m/s in place")
-    tris = mb.triangles()
     print(f"cast: {name}: {len(mb.verts)} vertices, {tris} triangles, {len(actions)} clips -> {path}")
     return obj
 

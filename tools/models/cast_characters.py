@@ -30,7 +30,6 @@ def old_woman(mb, j, p):
     W.shirt(mb, j, p, "dress", 0.3, 1.0, 0.006, sleeves=(0.0, 0.62), colors=W.cloth_colors(11, 0.4))
     W.skirt(mb, j, p, "dress", 0.36, 0.06 * p["height"], 0.55, 0.008, jag=0.05, colors=W.cloth_colors(12, 0.45, 0.0, 0.05))
     W.bun(mb, j, p, "hair")
-    W.club(mb, j, p)
 
 
 def zombie_clothes(shirt_jag, trouser_len, no_arm=(), seed=20, shirt=True):
@@ -48,7 +47,6 @@ def butcher(mb, j, p):
     W.shirt(mb, j, p, "shirt", 0.1, 1.0, 0.006, sleeves=(0.0, 0.38), colors=W.cloth_colors(30, 0.3))
     W.trousers(mb, j, p, "trousers", 0.98, 0.006, colors=W.cloth_colors(31, 0.3))
     W.apron(mb, j, p, "apron", 0.78, 0.2 * p["height"], colors=W.cloth_colors(32, 0.35, 0.3))
-    W.cleaver(mb, j, p)
 
 
 def fat(mb, j, p):
@@ -63,14 +61,12 @@ def masked_man(mb, j, p):
     W.mask(mb, j, p, "mask", colors=W.cloth_colors(53, 0.15))
 
 
-def hunter(jacket_seed, rifle):
+def hunter(jacket_seed):
     def fn(mb, j, p):
         W.shirt(mb, j, p, "jacket", 0.05, 1.0, 0.011, sleeves=(0.0, 0.96), colors=W.cloth_colors(jacket_seed, 0.35))
         W.trousers(mb, j, p, "trousers", 0.98, 0.006, colors=W.cloth_colors(jacket_seed + 1, 0.35))
         W.hair(mb, j, p, "hair")
         W.cap(mb, j, p, "cap", colors=W.cloth_colors(jacket_seed + 2, 0.3))
-        if rifle:
-            W.rifle(mb, j, p)
     return fn
 
 
@@ -78,7 +74,6 @@ def companion(mb, j, p):
     W.shirt(mb, j, p, "jacket", 0.05, 1.0, 0.011, sleeves=(0.0, 0.96), colors=W.cloth_colors(70, 0.25))
     W.trousers(mb, j, p, "trousers", 0.98, 0.006, colors=W.cloth_colors(71, 0.25))
     W.bun(mb, j, p, "hair")
-    W.rifle(mb, j, p, torch=True)
 
 
 def player_body(mb, j, p):
@@ -136,7 +131,7 @@ CAST = {
         look=dict(tint=(1.0, 0.97, 0.95), seed=3, shoes="shoes"),
         mats=mats(SKIN_PALE, dress=(0.10, 0.085, 0.09, 1.0), hair=(0.22, 0.22, 0.21, 1.0),
                   shoes=(0.04, 0.035, 0.03, 1.0)),
-        dress=old_woman,
+        dress=old_woman, held=W.club,
         clips=[("Idle", 3.4, True, C.idle(sway=0.01, arms=(-10, 0, 0), hold=None))]
         + locomotion_set(dict(period=1.5, stride=0.34, stance=0.72, lift=0.022, bob=0.006, yaw=4.0, arm=6.0,
                               arm_base=(-10.0, 0.0, 0.0), elbow=30.0, heel=8.0, strike=4.0, sway=0.02),
@@ -159,7 +154,7 @@ CAST = {
         look=dict(seed=31, shoes="shoes", eyes=True),
         mats=mats(SKIN_PALE, shirt=(0.30, 0.29, 0.26, 1.0), trousers=(0.06, 0.06, 0.07, 1.0),
                   apron=(0.55, 0.52, 0.45, 1.0), shoes=(0.04, 0.03, 0.03, 1.0)),
-        dress=butcher,
+        dress=butcher, held=W.cleaver,
         clips=[("Idle", 3.6, True, C.idle(sway=0.01, arms=(-4, -4, 0)))]
         + locomotion_set(dict(period=1.25, stride=0.72, stance=0.64, lift=0.05, bob=0.016, yaw=8.0, arm=18.0,
                               sway=0.02, roll=2.0, elbow=18.0),
@@ -215,18 +210,18 @@ CAST["hunter_a"] = dict(
     body=dict(height=1.8, shoulders=1.06, girth=1.02, limbs=1.0),
     style=dict(hunch=4.0), look=dict(seed=61, shoes="shoes"),
     mats=mats(SKIN_PALE, jacket=(0.14, 0.13, 0.08, 1.0), cap=(0.09, 0.1, 0.06, 1.0), **HUNTER_MATS),
-    dress=hunter(60, rifle=True), clips=hunter_clips("rifle"))
+    dress=hunter(60), held=W.rifle, clips=hunter_clips("rifle"))
 CAST["hunter_b"] = dict(
     body=dict(height=1.77, shoulders=1.1, girth=1.08, belly=0.2, limbs=1.05),
     style=dict(hunch=6.0), look=dict(seed=62, shoes="shoes"),
     mats=mats(SKIN_PALE, jacket=(0.2, 0.1, 0.06, 1.0), cap=(0.12, 0.04, 0.03, 1.0), **HUNTER_MATS),
-    dress=hunter(64, rifle=False), clips=hunter_clips(None))
+    dress=hunter(64), clips=hunter_clips(None))
 CAST["companion"] = dict(
     body=dict(height=1.74, shoulders=0.96, girth=0.92, limbs=0.92),
     style=dict(hunch=2.0), look=dict(seed=71, shoes="shoes"),
     mats=mats(SKIN_PALE, jacket=(0.035, 0.035, 0.04, 1.0), trousers=(0.03, 0.03, 0.035, 1.0),
               hair=(0.05, 0.04, 0.035, 1.0), shoes=(0.02, 0.02, 0.02, 1.0)),
-    dress=companion,
+    dress=companion, held=lambda mb, j, p: W.rifle(mb, j, p, torch=True),
     clips=[("Idle", 3.2, True, C.idle(hold="rifle"))]
     + locomotion_set(dict(period=1.1, stride=0.62, hold="rifle"), dict(period=0.7, stride=0.9, hold="rifle"))
     + [("CrouchIdle", 3.0, True, C.crouch_idle("rifle")),

@@ -210,7 +210,7 @@ def idle(period=3.2, sway=0.008, breath=2.5, arms=(0, 0, 0), hold=None):
 
 
 def walking(**g):
-    base = dict(period=1.1, stride=0.62, lift=0.05, stance=0.62, bob=0.012, drop=0.03, sway=0.012, yaw=5.0,
+    base = dict(period=1.1, stride=0.62, lift=0.05, stance=0.62, bob=0.012, drop=0.04, sway=0.012, yaw=5.0,
                 lean=3.0, arm=16.0, elbow=14.0, heel=22.0, strike=12.0)
     base.update(g)
 
@@ -221,7 +221,7 @@ def walking(**g):
 
 
 def running(**g):
-    base = dict(period=0.7, stride=0.9, lift=0.11, stance=0.38, bob=0.02, drop=0.055, sway=0.006, yaw=8.0,
+    base = dict(period=0.7, stride=0.9, lift=0.11, stance=0.38, bob=0.02, drop=0.07, sway=0.006, yaw=8.0,
                 lean=12.0, arm=38.0, elbow=75.0, heel=32.0, strike=8.0, arm_base=(-8.0, 0.0, 0.0))
     base.update(g)
 

@@ -307,7 +307,7 @@ def trousers(mb, j, p, mat, s1, inflate, jag=0.0, seed=5, colors=None):
              lambda s: torso_outline(p, s, inflate * 1.1), s0=0.0, s1=0.4, cap=(True, False), colors=colors)
 
 
-def skirt(mb, j, p, mat, top_s, hem_z, flare, inflate, jag=0.0, seed=7, colors=None, leg_follow=0.8,
+def skirt(mb, j, p, mat, top_s, hem_z, flare, inflate, jag=0.0, seed=7, colors=None, leg_follow=1.0,
           open_front=False):
     """A dress, coat or apron skirt: from the torso down to hem_z, widening by flare."""
     H = p["height"]
@@ -325,7 +325,7 @@ def skirt(mb, j, p, mat, top_s, hem_z, flare, inflate, jag=0.0, seed=7, colors=N
         pts = []
         for (ax, ay), (bx, by) in zip(t_out, base):
             x = ax + (bx * (1 + flare * s) - ax) * f
-            y = ay + (by * (1 + flare * 0.8 * s) - ay) * f
+            y = ay + (by * (1 + flare * 1.2 * s) - ay) * f
             pts.append((x, y))
         return pts
 
@@ -339,14 +339,15 @@ def skirt(mb, j, p, mat, top_s, hem_z, flare, inflate, jag=0.0, seed=7, colors=N
     hips_z = j["Hips"][0].z
     for i in range(start, len(mb.verts)):
         v = mb.verts[i]
-        k = max(0.0, min(1.0, (hips_z - v.z) / max(hips_z - hem_z, 0.01))) * leg_follow
+        # the legs take over quickly below the hips, or the knees push through the cloth
+        k = math.sqrt(max(0.0, min(1.0, (hips_z - v.z) / max(hips_z - hem_z, 0.01)))) * leg_follow
         half = max(abs(j["LeftUpperLeg"][0].x) * 1.6, 0.01)
         left = 0.5 + 0.5 * max(-1.0, min(1.0, v.x / half))
         w = {"Hips": 1.0 - k}
         for side, share in (("Left", left), ("Right", 1.0 - left)):
             if k * share > 0.01:
-                w[side + "UpperLeg"] = k * share * 0.6
-                w[side + "LowerLeg"] = k * share * 0.4
+                w[side + "UpperLeg"] = k * share * 0.5
+                w[side + "LowerLeg"] = k * share * 0.5
         tot = sum(w.values())
         w = {b: x / tot for b, x in w.items()}
         if v.z > j["Spine"][0].z:
