@@ -161,12 +161,13 @@ def head(mb, j, p, look, colors):
 
     def outline(s):
         keys = [(0.0, (0.040, 0.044)), (0.16, (0.052, 0.060)), (0.42, (0.062, 0.070)),
-                (0.64, (0.068, 0.074)), (0.86, (0.060, 0.066)), (1.0, (0.018, 0.020))]
+                (0.64, (0.068, 0.074)), (0.82, (0.064, 0.069)), (0.92, (0.052, 0.057)),
+                (0.97, (0.034, 0.038)), (1.0, (0.012, 0.013))]
         rx, ry = lerp_keys(keys, s)
         bumps = [
             (FRONT, 0.22, 0.30 * math.exp(-((s - 0.47) / 0.08) ** 2)),   # nose
             (FRONT, 0.55, 0.16 * math.exp(-((s - 0.14) / 0.06) ** 2)),   # chin
-            (FRONT, 0.9, 0.06 * math.exp(-((s - 0.66) / 0.05) ** 2)),    # brow
+            (FRONT, 0.5, 0.04 * math.exp(-((s - 0.68) / 0.07) ** 2)),    # brow
             (BACK, 1.0, 0.10 * math.exp(-((s - 0.6) / 0.2) ** 2)),       # skull
         ]
         return ellipse(16, rx * H * hs, ry * H * hs, bumps)
@@ -189,7 +190,7 @@ def head(mb, j, p, look, colors):
                 c = tuple(v * k for v in c)
         return c
 
-    add_tube(mb, "head", "skin", [], path, 13, outline, colors=head_colors, rigid={"Head": 1.0})
+    add_tube(mb, "head", "skin", [], path, 17, outline, colors=head_colors, rigid={"Head": 1.0})
     for s in (1, -1):
         ear = Vector((s * 0.066 * H * hs, base.y + 0.008 * H, eye_z - 0.012 * H * hs))
         sphere(mb, "ear", "skin", {"Head": 1.0}, ear, 0.02 * H * hs, 8, squash=(0.35, 0.7, 1.2))
