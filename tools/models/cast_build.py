@@ -38,7 +38,7 @@ def material(name, spec):
     bsdf.inputs["Base Color"].default_value = rgba
     bsdf.inputs["Roughness"].default_value = rough
     bsdf.inputs["Metallic"].default_value = 0.0
-    bsdf.inputs["Specular"].default_value = 0.4
+    bsdf.inputs["Specular"].default_value = 0.5
     if emit:
         bsdf.inputs["Emission"].default_value = (*emit, 1.0)
         bsdf.inputs["Emission Strength"].default_value = 1.0
