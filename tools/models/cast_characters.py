@@ -120,6 +120,9 @@ def locomotion_set(walk, run):
 
 
 def rifle_set(hold):
+    if hold is None:
+        # no gun: Aim is a fighting guard, Shoot a jab, Reload a knuckle-cracking taunt
+        return [("Aim", 2.0, True, C.guard()), ("Shoot", 0.5, False, C.jab()), ("Reload", 2.0, False, C.taunt())]
     return [("Aim", 2.0, True, C.aim_loop(hold)), ("Shoot", 0.4, False, C.shoot(hold)),
             ("Reload", 2.4, False, C.reload(hold))]
 

@@ -50,6 +50,7 @@ class Poser:
         self.q = {b: Quaternion() for b, _ in BONES}
         self.offset = Vector((0, 0, 0))
         self._cache = None
+        self.hold_weight = 1.0  # how far held poses (gun, fists) override the arms' own
 
     overreach = 0.0  # the furthest a reach fell short of its target, metres, since the last clear
 
