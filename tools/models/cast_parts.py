@@ -1,11 +1,10 @@
 """Anatomy, clothing and held things for the cast, as lofted parts over the rig."""
 
 import math
-import random
 
 from mathutils import Vector
 
-from body import BACK, FRONT, MeshBuilder, Part, chain_points, ellipse, lerp_keys, loft_along
+from body import BACK, FRONT, MeshBuilder, Part, catmull, ellipse, lerp_keys, loft_along
 
 X = Vector((1, 0, 0))
 FWD = Vector((0, -1, 0))
@@ -53,11 +52,6 @@ def torso_path(j, p):
     return pts
 
 
-def sub_path(pts, s0, s1, count=8):
-    from body import catmull
-    return [catmull(pts, s0 + (s1 - s0) * i / (count - 1)) for i in range(count)]
-
-
 def arm_outline(p, s, inflate=0.0, segs=10):
     H, L = p["height"], p["limbs"]
     keys = [(0.0, 0.036), (0.18, 0.042), (0.36, 0.037), (0.52, 0.029), (0.66, 0.034), (1.0, 0.022)]
@@ -87,7 +81,6 @@ def leg_path(j, side, p):
 
 
 def spline_sub(pts, s0, s1, count):
-    from body import catmull
     return [catmull(pts, s0 + (s1 - s0) * i / max(count - 1, 1)) for i in range(count)]
 
 
@@ -313,12 +306,10 @@ def skirt(mb, j, p, mat, top_s, hem_z, flare, inflate, jag=0.0, seed=7, colors=N
     """A dress, coat or apron skirt: from the torso down to hem_z, widening by flare."""
     H = p["height"]
     tp = torso_path(j, p)
-    from body import catmull
     top = catmull(tp, top_s)
     bottom = Vector((0, top.y + 0.01 * H, hem_z))
     path = [top, catmull(tp, max(top_s - 0.15, 0.0)), (top + bottom) * 0.5, bottom]
     t_out = torso_outline(p, top_s, inflate)
-    n = len(t_out)
     base = torso_outline(p, 0.12, inflate)
 
     def outline(s):
@@ -354,14 +345,12 @@ def skirt(mb, j, p, mat, top_s, hem_z, flare, inflate, jag=0.0, seed=7, colors=N
         if v.z > j["Spine"][0].z:
             w = {"Spine": 1.0}
         mb.weights[i] = w
-    _ = n
 
 
 def apron(mb, j, p, mat, top_s, hem_z, colors=None):
     """A bib apron: a curved sheet over the front of the torso and down the thighs."""
     H = p["height"]
     tp = torso_path(j, p)
-    from body import catmull
     part = Part("apron", mat, SPINE + ["LeftUpperLeg", "RightUpperLeg"])
     part.cap, part.colors = (True, True), colors
     top = catmull(tp, top_s)

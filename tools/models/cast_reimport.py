@@ -16,7 +16,7 @@ from cast_check import read_glb  # noqa: E402
 from rig import BONES  # noqa: E402
 
 # Debian's Blender 3.4 importer still spells numpy's bool the old way, which numpy 1.24 removed
-if not hasattr(numpy, "bool"):
+if "bool" not in vars(numpy):
     numpy.bool = bool
 
 
