@@ -8,7 +8,6 @@ part may follow (inverse fourth power, the four largest kept, normalised).
 import math
 import random
 
-from mathutils import Vector
 
 MAX_INFLUENCES = 4
 
@@ -17,11 +16,6 @@ def seg_dist(p, a, b):
     ab = b - a
     t = 0.0 if ab.length_squared == 0 else max(0.0, min(1.0, (p - a).dot(ab) / ab.length_squared))
     return (p - (a + ab * t)).length
-
-
-def smooth(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return a + (b - a) * (t * t * (3 - 2 * t))
 
 
 def ellipse(n, rx, ry, bumps=(), phase=0.0):
@@ -178,20 +172,6 @@ def lerp_keys(keys, t):
     out = tuple(h00 * a + h10 * h * ma + h01 * b + h11 * h * mb
                 for a, b, ma, mb in zip(vals[i], vals[i + 1], m0, m1))
     return out if tup else out[0]
-
-
-def chain_points(j, bones, start=0.0, end=1.0):
-    """Points along a bone chain: every joint, from start (fraction into the first bone) to end."""
-    pts = []
-    for i, b in enumerate(bones):
-        h, t = j[b]
-        if i == 0:
-            pts.append(h + (t - h) * start)
-        else:
-            pts.append(h)
-    h, t = j[bones[-1]]
-    pts.append(h + (t - h) * end)
-    return pts
 
 
 def loft_along(part, path_pts, count, side_ref, front_ref, outline_fn):

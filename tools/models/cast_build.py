@@ -38,7 +38,7 @@ def material(name, spec):
     bsdf.inputs["Base Color"].default_value = rgba
     bsdf.inputs["Roughness"].default_value = rough
     bsdf.inputs["Metallic"].default_value = 0.0
-    bsdf.inputs["Specular"].default_value = 0.4
+    bsdf.inputs["Specular"].default_value = 0.5
     if emit:
         bsdf.inputs["Emission"].default_value = (*emit, 1.0)
         bsdf.inputs["Emission Strength"].default_value = 1.0
@@ -128,7 +128,7 @@ def bake_clip(rig, poser, style, name, seconds, loop, fn):
     for fc in act.fcurves:
         fc.update()
     if Poser.overreach > 0.015:
-        print(f"cast: warning: clip {name} reaches {Poser.overreach * 100:.0f} cm past what a limb can; "
+        print(f"cast: warning: {rig.name}: clip {name} reaches {Poser.overreach * 100:.0f} cm past what a limb can; "
               "its feet or hands slide there")
     return act
 
@@ -141,6 +141,13 @@ def build(name, spec, out_dir):
     mb = cast_parts.build_body(j, p, spec["look"])
     spec["dress"](mb, j, p)
     obj = make_mesh(name + "Body", mb, spec["mats"], rig)
+    tris = mb.triangles()
+    if spec.get("held"):
+        # what the hand holds is its own mesh on the same skin, all on Weapon, so it can be hidden
+        held = cast_parts.MeshBuilder(j)
+        spec["held"](held, j, p)
+        make_mesh(name + "Weapon", held, spec["mats"], rig)
+        tris += held.triangles()
     rest = {b.name: b.matrix_local.to_quaternion() for b in rig.data.bones}
     poser = Poser(j, rest)
     rig.animation_data_create()
@@ -163,7 +170,6 @@ def build(name, spec, out_dir):
         g = getattr(fn, "gait", None)
         if g:
             print(f"cast: {name}: {cname} covers {g['stride'] / (g['stance'] * g['period']):.2f} m/s in place")
-    tris = mb.triangles()
     print(f"cast: {name}: {len(mb.verts)} vertices, {tris} triangles, {len(actions)} clips -> {path}")
     return obj
 

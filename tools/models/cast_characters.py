@@ -27,74 +27,73 @@ def mats(skin, eye=EYE_WARM, **cloth):
 
 
 def old_woman(mb, j, p):
-    W.shirt(mb, j, p, "dress", 0.3, 0.97, 0.006, sleeves=(0.0, 0.62), colors=W.cloth_colors(11, 0.4))
+    W.shirt(mb, j, p, "dress", 0.3, 1.0, 0.006, sleeves=(0.0, 0.62), colors=W.cloth_colors(11, 0.4))
     W.skirt(mb, j, p, "dress", 0.36, 0.06 * p["height"], 0.55, 0.008, jag=0.05, colors=W.cloth_colors(12, 0.45, 0.0, 0.05))
     W.bun(mb, j, p, "hair")
-    W.club(mb, j, p)
 
 
 def zombie_clothes(shirt_jag, trouser_len, no_arm=(), seed=20, shirt=True):
     def fn(mb, j, p):
         if shirt:
-            W.shirt(mb, j, p, "shirt", 0.1, 0.96, 0.008, jag=shirt_jag, seed=seed, sleeves=(0.0, 0.4),
+            W.shirt(mb, j, p, "shirt", 0.1, 1.0, 0.008, jag=shirt_jag, seed=seed, sleeves=(0.0, 0.4),
                     no_arm=no_arm, colors=W.cloth_colors(seed, 0.6, 0.14))
+        W.hair(mb, j, p, "hair", colors=W.cloth_colors(seed + 5, 0.9))
         W.trousers(mb, j, p, "trousers", trouser_len, 0.006, jag=0.05, seed=seed + 3,
                    colors=W.cloth_colors(seed + 3, 0.6, 0.08))
     return fn
 
 
 def butcher(mb, j, p):
-    W.shirt(mb, j, p, "shirt", 0.1, 0.97, 0.006, sleeves=(0.0, 0.38), colors=W.cloth_colors(30, 0.3))
+    W.shirt(mb, j, p, "shirt", 0.1, 1.0, 0.006, sleeves=(0.0, 0.38), colors=W.cloth_colors(30, 0.3))
     W.trousers(mb, j, p, "trousers", 0.98, 0.006, colors=W.cloth_colors(31, 0.3))
     W.apron(mb, j, p, "apron", 0.78, 0.2 * p["height"], colors=W.cloth_colors(32, 0.35, 0.3))
-    W.cleaver(mb, j, p)
 
 
 def fat(mb, j, p):
-    W.shirt(mb, j, p, "shirt", 0.2, 0.93, 0.007, jag=0.06, sleeves=None, colors=W.cloth_colors(40, 0.6, 0.12))
+    W.shirt(mb, j, p, "shirt", 0.2, 1.0, 0.007, jag=0.06, sleeves=None, colors=W.cloth_colors(40, 0.6, 0.12))
     W.trousers(mb, j, p, "trousers", 0.72, 0.006, jag=0.05, colors=W.cloth_colors(41, 0.55, 0.05))
 
 
 def masked_man(mb, j, p):
-    W.shirt(mb, j, p, "coat", 0.05, 0.99, 0.01, sleeves=(0.0, 0.97), colors=W.cloth_colors(50, 0.3))
+    W.shirt(mb, j, p, "coat", 0.05, 1.0, 0.01, sleeves=(0.0, 0.97), colors=W.cloth_colors(50, 0.3))
     W.skirt(mb, j, p, "coat", 0.2, 0.16 * p["height"], 0.25, 0.012, colors=W.cloth_colors(51, 0.3, 0.0, 0.16))
     W.trousers(mb, j, p, "trousers", 0.98, 0.005, colors=W.cloth_colors(52, 0.2))
     W.mask(mb, j, p, "mask", colors=W.cloth_colors(53, 0.15))
 
 
-def hunter(jacket_seed, rifle):
+def hunter(jacket_seed):
     def fn(mb, j, p):
-        W.shirt(mb, j, p, "jacket", 0.05, 0.97, 0.011, sleeves=(0.0, 0.96), colors=W.cloth_colors(jacket_seed, 0.35))
+        W.shirt(mb, j, p, "jacket", 0.05, 1.0, 0.011, sleeves=(0.0, 0.96), colors=W.cloth_colors(jacket_seed, 0.35))
         W.trousers(mb, j, p, "trousers", 0.98, 0.006, colors=W.cloth_colors(jacket_seed + 1, 0.35))
+        W.hair(mb, j, p, "hair")
         W.cap(mb, j, p, "cap", colors=W.cloth_colors(jacket_seed + 2, 0.3))
-        if rifle:
-            W.rifle(mb, j, p)
     return fn
 
 
 def companion(mb, j, p):
-    W.shirt(mb, j, p, "jacket", 0.05, 0.97, 0.011, sleeves=(0.0, 0.96), colors=W.cloth_colors(70, 0.25))
+    W.shirt(mb, j, p, "jacket", 0.05, 1.0, 0.011, sleeves=(0.0, 0.96), colors=W.cloth_colors(70, 0.25))
     W.trousers(mb, j, p, "trousers", 0.98, 0.006, colors=W.cloth_colors(71, 0.25))
     W.bun(mb, j, p, "hair")
-    W.rifle(mb, j, p, torch=True)
 
 
 def player_body(mb, j, p):
-    W.shirt(mb, j, p, "jacket", 0.05, 0.98, 0.012, sleeves=(0.0, 0.96), colors=W.cloth_colors(80, 0.3))
+    W.shirt(mb, j, p, "jacket", 0.05, 1.0, 0.012, sleeves=(0.0, 0.96), colors=W.cloth_colors(80, 0.3))
     W.trousers(mb, j, p, "trousers", 0.98, 0.006, colors=W.cloth_colors(81, 0.3))
+    W.hair(mb, j, p, "hair")
     W.hood(mb, j, p, "jacket", colors=W.cloth_colors(82, 0.3))
 
 
 ZOMBIE_BODY = dict(height=1.76, shoulders=1.02, girth=0.92, limbs=0.92, head=1.0)
 ZOMBIE_STYLE = dict(hunch=16.0)
 ZOMBIE_MATS = mats(SKIN_GREY, EYE_SICK, shirt=(0.22, 0.21, 0.17, 1.0), trousers=(0.12, 0.12, 0.13, 1.0),
+                   hair=(0.06, 0.06, 0.05, 1.0),
                    shoes=(0.05, 0.04, 0.04, 1.0))
 
 
 def zombie_clips():
     return [
         ("Idle", 3.6, True, C.idle(sway=0.014, arms=(-8, 0, 0))),
-        ("Walk", 1.5, True, C.walking(period=1.5, stride=0.55, stance=0.66, lift=0.035, yaw=10.0, lean=6.0,
+        ("Walk", 1.5, True, C.walking(period=1.5, stride=0.42, stance=0.66, lift=0.035, yaw=10.0, lean=6.0,
                                       arm=8.0, arm_base=(-28.0, 4.0, 0.0), elbow=20.0, sway=0.03, roll=3.0)),
         ("Run", 0.8, True, C.running(period=0.8, stride=0.95, lift=0.08, yaw=12.0, lean=20.0, arm=16.0,
                                      arm_base=(-55.0, 0.0, 0.0), elbow=30.0, sway=0.02)),
@@ -121,6 +120,9 @@ def locomotion_set(walk, run):
 
 
 def rifle_set(hold):
+    if hold is None:
+        # no gun: Aim is a fighting guard, Shoot a jab, Reload a knuckle-cracking taunt
+        return [("Aim", 2.0, True, C.guard()), ("Shoot", 0.5, False, C.jab()), ("Reload", 2.0, False, C.taunt())]
     return [("Aim", 2.0, True, C.aim_loop(hold)), ("Shoot", 0.4, False, C.shoot(hold)),
             ("Reload", 2.4, False, C.reload(hold))]
 
@@ -132,7 +134,7 @@ CAST = {
         look=dict(tint=(1.0, 0.97, 0.95), seed=3, shoes="shoes"),
         mats=mats(SKIN_PALE, dress=(0.10, 0.085, 0.09, 1.0), hair=(0.22, 0.22, 0.21, 1.0),
                   shoes=(0.04, 0.035, 0.03, 1.0)),
-        dress=old_woman,
+        dress=old_woman, held=W.club,
         clips=[("Idle", 3.4, True, C.idle(sway=0.01, arms=(-10, 0, 0), hold=None))]
         + locomotion_set(dict(period=1.5, stride=0.34, stance=0.72, lift=0.022, bob=0.006, yaw=4.0, arm=6.0,
                               arm_base=(-10.0, 0.0, 0.0), elbow=30.0, heel=8.0, strike=4.0, sway=0.02),
@@ -155,7 +157,7 @@ CAST = {
         look=dict(seed=31, shoes="shoes", eyes=True),
         mats=mats(SKIN_PALE, shirt=(0.30, 0.29, 0.26, 1.0), trousers=(0.06, 0.06, 0.07, 1.0),
                   apron=(0.55, 0.52, 0.45, 1.0), shoes=(0.04, 0.03, 0.03, 1.0)),
-        dress=butcher,
+        dress=butcher, held=W.cleaver,
         clips=[("Idle", 3.6, True, C.idle(sway=0.01, arms=(-4, -4, 0)))]
         + locomotion_set(dict(period=1.25, stride=0.72, stance=0.64, lift=0.05, bob=0.016, yaw=8.0, arm=18.0,
                               sway=0.02, roll=2.0, elbow=18.0),
@@ -196,12 +198,12 @@ CAST = {
     ),
 }
 
-HUNTER_MATS = dict(trousers=(0.08, 0.08, 0.07, 1.0), shoes=(0.03, 0.025, 0.02, 1.0))
+HUNTER_MATS = dict(trousers=(0.08, 0.08, 0.07, 1.0), shoes=(0.03, 0.025, 0.02, 1.0), hair=(0.05, 0.04, 0.03, 1.0))
 
 
 def hunter_clips(hold):
     return ([("Idle", 3.2, True, C.idle(hold=hold))]
-            + locomotion_set(dict(period=1.1, stride=0.64, hold=hold), dict(period=0.7, stride=1.0, hold=hold))
+            + locomotion_set(dict(period=1.1, stride=0.64, hold=hold), dict(period=0.7, stride=0.9, hold=hold))
             + rifle_set(hold)
             + [("Hit", 0.6, False, C.hit()), ("Death", 1.7, False, C.death()), ("Attack1", 0.9, False, C.punch()),
                ("GetUp", 2.4, False, C.get_up())])
@@ -211,20 +213,20 @@ CAST["hunter_a"] = dict(
     body=dict(height=1.8, shoulders=1.06, girth=1.02, limbs=1.0),
     style=dict(hunch=4.0), look=dict(seed=61, shoes="shoes"),
     mats=mats(SKIN_PALE, jacket=(0.14, 0.13, 0.08, 1.0), cap=(0.09, 0.1, 0.06, 1.0), **HUNTER_MATS),
-    dress=hunter(60, rifle=True), clips=hunter_clips("rifle"))
+    dress=hunter(60), held=W.rifle, clips=hunter_clips("rifle"))
 CAST["hunter_b"] = dict(
     body=dict(height=1.77, shoulders=1.1, girth=1.08, belly=0.2, limbs=1.05),
     style=dict(hunch=6.0), look=dict(seed=62, shoes="shoes"),
     mats=mats(SKIN_PALE, jacket=(0.2, 0.1, 0.06, 1.0), cap=(0.12, 0.04, 0.03, 1.0), **HUNTER_MATS),
-    dress=hunter(64, rifle=False), clips=hunter_clips(None))
+    dress=hunter(64), clips=hunter_clips(None))
 CAST["companion"] = dict(
     body=dict(height=1.74, shoulders=0.96, girth=0.92, limbs=0.92),
     style=dict(hunch=2.0), look=dict(seed=71, shoes="shoes"),
     mats=mats(SKIN_PALE, jacket=(0.035, 0.035, 0.04, 1.0), trousers=(0.03, 0.03, 0.035, 1.0),
               hair=(0.05, 0.04, 0.035, 1.0), shoes=(0.02, 0.02, 0.02, 1.0)),
-    dress=companion,
+    dress=companion, held=lambda mb, j, p: W.rifle(mb, j, p, torch=True),
     clips=[("Idle", 3.2, True, C.idle(hold="rifle"))]
-    + locomotion_set(dict(period=1.1, stride=0.62, hold="rifle"), dict(period=0.7, stride=1.0, hold="rifle"))
+    + locomotion_set(dict(period=1.1, stride=0.62, hold="rifle"), dict(period=0.7, stride=0.9, hold="rifle"))
     + [("CrouchIdle", 3.0, True, C.crouch_idle("rifle")),
        ("CrouchWalk", 1.3, True, C.walking(period=1.3, stride=0.5, drop=0.17, lean=18.0, lift=0.04, bob=0.006,
                                            stance=0.66, arm=4.0, hold="rifle", tilt=14.0))]
@@ -233,11 +235,11 @@ CAST["companion"] = dict(
 CAST["player_body"] = dict(
     body=dict(height=1.78, shoulders=1.02, girth=0.98, limbs=1.0),
     style=dict(hunch=2.0), look=dict(seed=81, shoes="shoes"),
-    mats=mats(SKIN_PALE, jacket=(0.12, 0.14, 0.15, 1.0), trousers=(0.07, 0.07, 0.08, 1.0),
+    mats=mats(SKIN_PALE, jacket=(0.12, 0.14, 0.15, 1.0), trousers=(0.07, 0.07, 0.08, 1.0), hair=(0.08, 0.06, 0.04, 1.0),
               shoes=(0.03, 0.025, 0.02, 1.0)),
     dress=player_body,
     clips=[("Idle", 3.2, True, C.idle())]
-    + locomotion_set(dict(period=1.1, stride=0.64), dict(period=0.7, stride=1.0))
+    + locomotion_set(dict(period=1.1, stride=0.64), dict(period=0.7, stride=0.9))
     + [("CrouchIdle", 3.0, True, C.crouch_idle()),
        ("CrouchWalk", 1.3, True, C.walking(period=1.3, stride=0.5, drop=0.17, lean=18.0, lift=0.04, bob=0.006,
                                            stance=0.66, arm=8.0, elbow=40.0, tilt=14.0)),

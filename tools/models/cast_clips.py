@@ -12,6 +12,10 @@ from mathutils import Vector
 from cast_pose import mirror_rot, rot
 
 
+# from the rest A down to arms hanging by the sides
+ARM_HANG = 24.0
+
+
 def smoothstep(a, b, x):
     t = max(0.0, min(1.0, (x - a) / (b - a)))
     return t * t * (3 - 2 * t)
@@ -83,7 +87,7 @@ def gait(P, t, st, g):
     for side, sgn in (("Left", 1.0), ("Right", -1.0)):
         swing = arm * math.cos(two * ph) * sgn
         base = g.get("arm_base", (0.0, 0.0, 0.0))
-        P.set(side + "UpperArm", mirror_rot(side + "UpperArm", base[0] + swing, base[1] - 6.0, base[2]))
+        P.set(side + "UpperArm", mirror_rot(side + "UpperArm", base[0] + swing, base[1] + ARM_HANG, base[2]))
         P.set(side + "LowerArm", mirror_rot(side + "LowerArm", -g["elbow"] - max(0.0, -swing) * 0.6, 0, 0))
         P.set(side + "Hand", mirror_rot(side + "Hand", -8.0, 0, 0))
     if g.get("hold"):
@@ -150,35 +154,56 @@ def keyed(keys, loop=False):
             fr = Vector(lerp(a.get("fr", ZERO), b.get("fr", ZERO), f)) * H
             plant_feet(P, st, tuple(fl), tuple(fr))
         hold = a.get("hold") or b.get("hold")
+        hold_w = (1.0 if a.get("hold") else 0.0) + ((1.0 if b.get("hold") else 0.0) - (1.0 if a.get("hold") else 0.0)) * f
+        P.hold_weight = hold_w
         if hold:
             ha = a.get("aim", 0.0)
             hb = b.get("aim", 0.0)
             hold_weapon(P, st, hold, ha + (hb - ha) * f, lerp(a.get("lh", ZERO), b.get("lh", ZERO), f),
-                        lerp(a.get("kick", ZERO), b.get("kick", ZERO), f))
+                        lerp(a.get("kick", ZERO), b.get("kick", ZERO), f), lerp(a.get("rh", ZERO), b.get("rh", ZERO), f))
         if not plant:
             ground(P)
     return fn
 
 
-def hold_weapon(P, st, kind, aim, left_off=ZERO, kick=ZERO):
+def hold_weapon(P, st, kind, aim, left_off=ZERO, kick=ZERO, right_off=ZERO):
     """A long gun in both hands: at low ready across the body at aim 0, at the shoulder at aim 1.
+    "fists": both fists up before the chin; left_off and right_off (heights) move them.
 
     kick: (muzzle climb in degrees, push back in heights) for recoil."""
+    if kind == "fists":
+        fists(P, left_off, right_off)
+        return
     if kind != "rifle":
         return
     H = P.j["Head"][1].z
     D, _ = P.world("UpperChest")
     sh = P.j["RightUpperArm"][0]
-    low = sh + Vector((0.07 * H, -0.12 * H, -0.2 * H))
+    low = sh + Vector((0.11 * H, -0.15 * H, -0.13 * H))
     up = sh + Vector((0.03 * H, -0.13 * H, -0.01 * H))
     grip = P.point("UpperChest", low.lerp(up, aim)) + D @ Vector((0, kick[1] * H, 0))
     pitch = 22.0 * (1 - aim) + kick[0]
     P.reach("RightUpperArm", "RightLowerArm", grip, Vector((-0.6, 0.3, -1.0)))
     Dw = rot(pitch, 0, 28.0 * (1 - aim))
     P.set_world("RightHand", Dw)
-    fore = P.point("RightHand", P.j["Weapon"][0]) + Dw @ (Vector((0, -0.13 * H, -0.012 * H)) + Vector(left_off) * H)
+    fore = P.point("RightHand", P.j["Weapon"][0]) + Dw @ (Vector((0, -0.09 * H, -0.012 * H)) + Vector(left_off) * H)
     P.reach("LeftUpperArm", "LeftLowerArm", fore, Vector((0.4, 0.2, -1.0)))
     P.set_world("LeftHand", Dw @ rot(0, -70, 0))
+
+
+def fists(P, left_off, right_off):
+    """Fists before the chin; a key without them fades the arms back to their own pose."""
+    H = P.j["Head"][1].z
+    w = getattr(P, "hold_weight", 1.0)
+    D, _ = P.world("UpperChest")
+    for side, s, off in (("Left", 1.0, left_off), ("Right", -1.0, right_off)):
+        sh = P.j[side + "UpperArm"][0]
+        rest = Vector((s * 0.045 * H, sh.y - 0.14 * H, sh.z + 0.03 * H)) + Vector(off) * H
+        own = P.point(side + "Hand", P.j[side + "Hand"][0])
+        own_rot = P.world(side + "Hand")[0]
+        target = own.lerp(P.point("UpperChest", rest), w)
+        P.reach(side + "UpperArm", side + "LowerArm", target, Vector((s * 0.5, 0.2, -1.0)))
+        P.set_world(side + "Hand", own_rot.slerp(D @ rot(-60, 0, -20 * s), w))
 
 
 # ------------------------------------------------------------------------------ the library
@@ -195,7 +220,7 @@ def idle(period=3.2, sway=0.008, breath=2.5, arms=(0, 0, 0), hold=None):
         P.set("Head", rot(2.0 * math.sin(w + 1.0), 0, 5.0 * math.sin(w)))
         posture(P, st)
         for side in ("Left", "Right"):
-            P.set(side + "UpperArm", mirror_rot(side + "UpperArm", arms[0] + 2 * math.sin(2 * w), arms[1] - 4.0,
+            P.set(side + "UpperArm", mirror_rot(side + "UpperArm", arms[0] + 2 * math.sin(2 * w), arms[1] + ARM_HANG,
                                                 arms[2]))
             P.set(side + "LowerArm", mirror_rot(side + "LowerArm", -12.0 - 3 * math.sin(2 * w), 0, 0))
             P.set(side + "Hand", mirror_rot(side + "Hand", -10.0, 0, 0))
@@ -206,7 +231,7 @@ def idle(period=3.2, sway=0.008, breath=2.5, arms=(0, 0, 0), hold=None):
 
 
 def walking(**g):
-    base = dict(period=1.1, stride=0.62, lift=0.05, stance=0.62, bob=0.012, drop=0.03, sway=0.012, yaw=5.0,
+    base = dict(period=1.1, stride=0.62, lift=0.05, stance=0.62, bob=0.012, drop=0.04, sway=0.012, yaw=5.0,
                 lean=3.0, arm=16.0, elbow=14.0, heel=22.0, strike=12.0)
     base.update(g)
 
@@ -217,7 +242,7 @@ def walking(**g):
 
 
 def running(**g):
-    base = dict(period=0.7, stride=1.0, lift=0.11, stance=0.38, bob=0.02, drop=0.055, sway=0.006, yaw=8.0,
+    base = dict(period=0.7, stride=0.9, lift=0.11, stance=0.38, bob=0.02, drop=0.07, sway=0.006, yaw=8.0,
                 lean=12.0, arm=38.0, elbow=75.0, heel=32.0, strike=8.0, arm_base=(-8.0, 0.0, 0.0))
     base.update(g)
 
@@ -429,14 +454,13 @@ def shove():
 
 
 def punch():
+    """From the guard, a right cross with the shoulder behind it."""
+    g = {k: v for k, v in GUARD.items()}
     return keyed([
         (0.0, K()),
-        (0.3, K(Chest=(0, 0, -22), Spine=(0, 0, -8), RightUpperArm=(-40, -30, 30), RightLowerArm=(-120, 0, 0),
-                LeftUpperArm=(-50, -20, -10), LeftLowerArm=(-110, 0, 0), o=(0, 0.02, -0.04), fl=(0, -0.05, 0))),
-        (0.45, K(Chest=(8, 0, 28), Spine=(4, 0, 10), RightUpperArm=(-92, -10, -14), RightLowerArm=(-8, 0, 0),
-                 LeftUpperArm=(-50, -20, -10), LeftLowerArm=(-120, 0, 0), o=(0, -0.04, -0.05), fl=(0, -0.05, 0))),
-        (0.62, K(Chest=(6, 0, 20), Spine=(2, 0, 8), RightUpperArm=(-70, -20, 0), RightLowerArm=(-60, 0, 0),
-                 LeftUpperArm=(-50, -20, -10), LeftLowerArm=(-110, 0, 0), o=(0, -0.02, -0.04), fl=(0, -0.05, 0))),
+        (0.25, K(**{**g, "Chest": (4, 0, -22), "Spine": (4, 0, -10)}, rh=(0.0, 0.06, 0.0), o=(0, 0.02, -0.04))),
+        (0.45, K(**{**g, "Chest": (8, 0, 26), "Spine": (6, 0, 10)}, rh=(0.06, -0.15, 0.0), o=(0, -0.04, -0.05))),
+        (0.62, K(**{**g, "Chest": (6, 0, 16), "Spine": (4, 0, 6)}, rh=(0.04, -0.08, 0.0), o=(0, -0.02, -0.04))),
         (1.0, K()),
     ])
 
@@ -568,3 +592,34 @@ def lie():
     def pose(b):
         return K(**{**LIE_BACK, "Chest": (-3 - b, 0, 0), "Head": (10, 0, 14 + b)})
     return keyed([(0.0, pose(0)), (0.5, pose(2.0)), (1.0, pose(0))], loop=True)
+
+
+GUARD = dict(Spine=(6, 0, -10), Chest=(4, 0, -12), Neck=(-4, 0, 10), Head=(-2, 0, 10),
+             fl=(0.01, -0.07, 0), fr=(-0.01, 0.06, 0), hunch=0.4, hold="fists")
+
+
+def guard():
+    """Fists up, weight on the balls of the feet: an unarmed hunter's ready stance."""
+    def pose(b):
+        return K(**GUARD, o=(0.0, 0.0, -0.03 - 0.006 * b), lh=(0, 0, 0.01 * b), rh=(0, 0, -0.008 * b))
+    return keyed([(0.0, pose(0)), (0.5, pose(1.0)), (1.0, pose(0))], loop=True)
+
+
+def jab():
+    return keyed([
+        (0.0, K(**GUARD, o=(0, 0, -0.03))),
+        (0.3, K(**{**GUARD, "Chest": (6, 0, 4)}, lh=(-0.02, -0.17, 0.01), o=(0, -0.02, -0.035))),
+        (1.0, K(**GUARD, o=(0, 0, -0.03))),
+    ])
+
+
+def taunt():
+    """Knuckles cracked before the chest, head rolled side to side, fists back up."""
+    return keyed([
+        (0.0, K(**GUARD, o=(0, 0, -0.03))),
+        (0.25, K(**{**GUARD, "Head": (-8, 0, 20)}, lh=(-0.04, 0.03, -0.05), rh=(0.04, 0.03, -0.05), o=(0, 0, -0.01))),
+        (0.5, K(**{**GUARD, "Head": (-8, 0, -20)}, lh=(-0.045, 0.03, -0.06), rh=(0.045, 0.03, -0.06),
+                o=(0, 0, -0.01))),
+        (0.75, K(**{**GUARD, "Chest": (-4, 0, 0)}, lh=(0, 0.02, -0.02), rh=(0, 0.02, -0.02), o=(0, 0, -0.015))),
+        (1.0, K(**GUARD, o=(0, 0, -0.03))),
+    ])

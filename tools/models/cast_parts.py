@@ -1,11 +1,10 @@
 """Anatomy, clothing and held things for the cast, as lofted parts over the rig."""
 
 import math
-import random
 
 from mathutils import Vector
 
-from body import BACK, FRONT, MeshBuilder, Part, chain_points, ellipse, lerp_keys, loft_along
+from body import BACK, FRONT, MeshBuilder, Part, catmull, ellipse, lerp_keys, loft_along
 
 X = Vector((1, 0, 0))
 FWD = Vector((0, -1, 0))
@@ -31,8 +30,9 @@ def torso_outline(p, s, inflate=0.0, segs=18):
         (0.34, (0.090 * g + 0.03 * belly, 0.063 * g + 0.05 * belly)),
         (0.55, (0.096 * g + 0.03 * belly, 0.068 * g + 0.045 * belly)),
         (0.76, (0.104 * sh, 0.072 * g)),
-        (0.90, (0.108 * sh, 0.064 * g)),
-        (1.00, (0.050, 0.046)),
+        (0.90, (0.110 * sh, 0.064 * g)),
+        (0.96, (0.092 * sh, 0.056 * g)),
+        (1.00, (0.056, 0.048)),
     ]
     rx, ry = lerp_keys(keys, s)
     bumps = [
@@ -52,14 +52,9 @@ def torso_path(j, p):
     return pts
 
 
-def sub_path(pts, s0, s1, count=8):
-    from body import catmull
-    return [catmull(pts, s0 + (s1 - s0) * i / (count - 1)) for i in range(count)]
-
-
 def arm_outline(p, s, inflate=0.0, segs=10):
     H, L = p["height"], p["limbs"]
-    keys = [(0.0, 0.050), (0.18, 0.044), (0.36, 0.038), (0.52, 0.029), (0.66, 0.034), (1.0, 0.022)]
+    keys = [(0.0, 0.036), (0.18, 0.042), (0.36, 0.037), (0.52, 0.029), (0.66, 0.034), (1.0, 0.022)]
     r = lerp_keys(keys, s) * L + inflate
     return ellipse(segs, r * H, r * H * 0.9)
 
@@ -72,9 +67,11 @@ def leg_outline(p, s, inflate=0.0, segs=12):
 
 
 def arm_path(j, side):
+    # straight in along the upper arm: a bend at the shoulder would fold the rings into each other
+    h, t = j[side + "UpperArm"]
     sh = j[side + "Shoulder"]
-    start = sh[0] + (sh[1] - sh[0]) * 0.55
-    return [start, j[side + "UpperArm"][0], j[side + "LowerArm"][0], j[side + "Hand"][0]]
+    start = h - (t - h).normalized() * (sh[1] - sh[0]).length * 0.35
+    return [start, h, j[side + "LowerArm"][0], j[side + "Hand"][0]]
 
 
 def leg_path(j, side, p):
@@ -84,7 +81,6 @@ def leg_path(j, side, p):
 
 
 def spline_sub(pts, s0, s1, count):
-    from body import catmull
     return [catmull(pts, s0 + (s1 - s0) * i / max(count - 1, 1)) for i in range(count)]
 
 
@@ -158,20 +154,27 @@ def head(mb, j, p, look, colors):
 
     def outline(s):
         keys = [(0.0, (0.040, 0.044)), (0.16, (0.052, 0.060)), (0.42, (0.062, 0.070)),
-                (0.64, (0.068, 0.074)), (0.86, (0.060, 0.066)), (1.0, (0.018, 0.020))]
+                (0.64, (0.068, 0.074)), (0.82, (0.064, 0.069)), (0.92, (0.052, 0.057)),
+                (0.97, (0.034, 0.038)), (1.0, (0.012, 0.013))]
         rx, ry = lerp_keys(keys, s)
         bumps = [
             (FRONT, 0.22, 0.30 * math.exp(-((s - 0.47) / 0.08) ** 2)),   # nose
             (FRONT, 0.55, 0.16 * math.exp(-((s - 0.14) / 0.06) ** 2)),   # chin
-            (FRONT, 0.9, 0.06 * math.exp(-((s - 0.66) / 0.05) ** 2)),    # brow
+            (FRONT, 0.5, 0.04 * math.exp(-((s - 0.68) / 0.07) ** 2)),    # brow
             (BACK, 1.0, 0.10 * math.exp(-((s - 0.6) / 0.2) ** 2)),       # skull
         ]
         return ellipse(16, rx * H * hs, ry * H * hs, bumps)
 
     eye_z = base.z + (top.z - base.z) * 0.58
 
+    mouth = Vector((0, base.y - 0.066 * H * hs, base.z + (top.z - base.z) * 0.27))
+
     def head_colors(ri, pi, pos):
         c = colors(ri, pi, pos)
+        dm = Vector(((pos.x - mouth.x) / (0.024 * H * hs), 0, (pos.z - mouth.z) / (0.007 * H * hs)))
+        if pos.y < mouth.y + 0.03 * H and dm.length < 1.0:
+            k = 0.35 + 0.65 * dm.length
+            c = (c[0] * (0.25 + 0.75 * k) + 0.1 * (1 - k), c[1] * k, c[2] * k)
         for s in (1, -1):
             e = Vector((s * 0.030 * H * hs, base.y - 0.062 * H * hs, eye_z))
             d = (pos - e).length / (0.02 * H * hs)
@@ -180,7 +183,10 @@ def head(mb, j, p, look, colors):
                 c = tuple(v * k for v in c)
         return c
 
-    add_tube(mb, "head", "skin", [], path, 13, outline, colors=head_colors, rigid={"Head": 1.0})
+    add_tube(mb, "head", "skin", [], path, 17, outline, colors=head_colors, rigid={"Head": 1.0})
+    for s in (1, -1):
+        ear = Vector((s * 0.066 * H * hs, base.y + 0.008 * H, eye_z - 0.012 * H * hs))
+        sphere(mb, "ear", "skin", {"Head": 1.0}, ear, 0.02 * H * hs, 8, squash=(0.35, 0.7, 1.2))
     if look.get("eyes", True):
         for s in (1, -1):
             e = Vector((s * 0.030 * H * hs, base.y - 0.063 * H * hs, eye_z))
@@ -270,11 +276,11 @@ def foot(mb, j, p, side, mat, colors, inflate=0.0):
 def shirt(mb, j, p, mat, s0, s1, inflate, jag=0.0, seed=3, colors=None, sleeves=(0.0, 0.45), no_arm=()):
     tp = torso_path(j, p)
     add_tube(mb, "shirt", mat, SPINE + ["LeftShoulder", "RightShoulder", "LeftUpperLeg", "RightUpperLeg"], tp,
-             max(4, int(14 * (s1 - s0)) + 2), lambda s: torso_outline(p, s, inflate), s0=s0, s1=s1,
+             max(4, int(16 * (s1 - s0)) + 1), lambda s: torso_outline(p, s, inflate), s0=s0, s1=s1,
              cap=(False, True), jagged=-jag, seed=seed, colors=colors)
     if sleeves:
         for side in ("Left", "Right"):
-            a0, a1 = max(sleeves[0], 0.14), sleeves[1]
+            a0, a1 = sleeves
             if side in no_arm:
                 a1 = min(a1, 0.2)
             add_tube(mb, side + "sleeve", mat, [side + "Shoulder", side + "UpperArm", side + "LowerArm",
@@ -295,17 +301,15 @@ def trousers(mb, j, p, mat, s1, inflate, jag=0.0, seed=5, colors=None):
              lambda s: torso_outline(p, s, inflate * 1.1), s0=0.0, s1=0.4, cap=(True, False), colors=colors)
 
 
-def skirt(mb, j, p, mat, top_s, hem_z, flare, inflate, jag=0.0, seed=7, colors=None, leg_follow=0.8,
+def skirt(mb, j, p, mat, top_s, hem_z, flare, inflate, jag=0.0, seed=7, colors=None, leg_follow=1.0,
           open_front=False):
     """A dress, coat or apron skirt: from the torso down to hem_z, widening by flare."""
     H = p["height"]
     tp = torso_path(j, p)
-    from body import catmull
     top = catmull(tp, top_s)
     bottom = Vector((0, top.y + 0.01 * H, hem_z))
     path = [top, catmull(tp, max(top_s - 0.15, 0.0)), (top + bottom) * 0.5, bottom]
     t_out = torso_outline(p, top_s, inflate)
-    n = len(t_out)
     base = torso_outline(p, 0.12, inflate)
 
     def outline(s):
@@ -313,7 +317,7 @@ def skirt(mb, j, p, mat, top_s, hem_z, flare, inflate, jag=0.0, seed=7, colors=N
         pts = []
         for (ax, ay), (bx, by) in zip(t_out, base):
             x = ax + (bx * (1 + flare * s) - ax) * f
-            y = ay + (by * (1 + flare * 0.8 * s) - ay) * f
+            y = ay + (by * (1 + flare * 1.2 * s) - ay) * f
             pts.append((x, y))
         return pts
 
@@ -327,27 +331,26 @@ def skirt(mb, j, p, mat, top_s, hem_z, flare, inflate, jag=0.0, seed=7, colors=N
     hips_z = j["Hips"][0].z
     for i in range(start, len(mb.verts)):
         v = mb.verts[i]
-        k = max(0.0, min(1.0, (hips_z - v.z) / max(hips_z - hem_z, 0.01))) * leg_follow
+        # the legs take over quickly below the hips, or the knees push through the cloth
+        k = math.sqrt(max(0.0, min(1.0, (hips_z - v.z) / max(hips_z - hem_z, 0.01)))) * leg_follow
         half = max(abs(j["LeftUpperLeg"][0].x) * 1.6, 0.01)
         left = 0.5 + 0.5 * max(-1.0, min(1.0, v.x / half))
         w = {"Hips": 1.0 - k}
         for side, share in (("Left", left), ("Right", 1.0 - left)):
             if k * share > 0.01:
-                w[side + "UpperLeg"] = k * share * 0.6
-                w[side + "LowerLeg"] = k * share * 0.4
+                w[side + "UpperLeg"] = k * share * 0.5
+                w[side + "LowerLeg"] = k * share * 0.5
         tot = sum(w.values())
         w = {b: x / tot for b, x in w.items()}
         if v.z > j["Spine"][0].z:
             w = {"Spine": 1.0}
         mb.weights[i] = w
-    _ = n
 
 
 def apron(mb, j, p, mat, top_s, hem_z, colors=None):
     """A bib apron: a curved sheet over the front of the torso and down the thighs."""
     H = p["height"]
     tp = torso_path(j, p)
-    from body import catmull
     part = Part("apron", mat, SPINE + ["LeftUpperLeg", "RightUpperLeg"])
     part.cap, part.colors = (True, True), colors
     top = catmull(tp, top_s)
@@ -435,15 +438,24 @@ def bun(mb, j, p, mat):
     H, hs = p["height"], p["head"]
     h0, h1 = j["Head"]
     sphere(mb, "hair", mat, {"Head": 1.0}, h1 + Vector((0, 0.05 * H * hs, -0.008 * H)), 0.036 * H * hs, 10)
-    # hair pulled back over the skull
+    hair(mb, j, p, mat)
+
+
+def hair(mb, j, p, mat, colors=None):
+    """Short hair pulled back over the skull, clear of the face."""
+    H, hs = p["height"], p["head"]
+    h0, h1 = j["Head"]
     part = Part("hairshell", mat, [], {"Head": 1.0})
+    part.colors = colors
     c = h0 * 0.25 + h1 * 0.75 + Vector((0, 0.014 * H, -0.01 * H))
-    for i in range(6):
+    # down the back of the head too; the front is tucked in under the skin there
+    for i in range(-3, 6):
         a = math.pi * 0.5 * i / 5
         r = math.cos(a) * 0.074 * H * hs + 0.005 * H
+        tuck = -0.12 - 0.3 * max(0, -i)
         part.rings.append((c + Vector((0, 0, math.sin(a) * 0.055 * H * hs)), X, FWD,
-                           ellipse(14, r, r * 1.12, [(FRONT, 0.9, -0.12)])))
-    part.cap = (False, True)
+                           ellipse(14, r, r * 1.12, [(FRONT, 0.9, tuck)])))
+    part.cap = (True, True)
     mb.add(part)
 
 
@@ -481,13 +493,13 @@ def rifle(mb, j, p, torch=False):
     H = p["height"]
     w = {"Weapon": 1.0}
     box(mb, "stock", "wood", w, g + FWD * -0.11 * H + UP * -0.012 * H, (0.022 * H, 0.17 * H, 0.05 * H))
-    box(mb, "receiver", "gunmetal", w, g + FWD * 0.07 * H + UP * 0.01 * H, (0.024 * H, 0.2 * H, 0.035 * H))
-    box(mb, "forend", "wood", w, g + FWD * 0.2 * H, (0.024 * H, 0.12 * H, 0.03 * H))
-    box(mb, "barrel", "gunmetal", w, g + FWD * 0.33 * H + UP * 0.014 * H, (0.011 * H, 0.2 * H, 0.011 * H))
+    box(mb, "receiver", "gunmetal", w, g + FWD * 0.03 * H + UP * 0.01 * H, (0.024 * H, 0.13 * H, 0.035 * H))
+    box(mb, "forend", "wood", w, g + FWD * 0.145 * H, (0.024 * H, 0.12 * H, 0.03 * H))
+    box(mb, "barrel", "gunmetal", w, g + FWD * 0.28 * H + UP * 0.014 * H, (0.011 * H, 0.2 * H, 0.011 * H))
     if torch:
-        box(mb, "torch", "gunmetal", w, g + FWD * 0.25 * H + UP * -0.012 * H + X * 0.016 * H,
+        box(mb, "torch", "gunmetal", w, g + FWD * 0.2 * H + UP * -0.012 * H + X * 0.016 * H,
             (0.016 * H, 0.07 * H, 0.016 * H))
-        box(mb, "lens", "lamp", w, g + FWD * 0.287 * H + UP * -0.012 * H + X * 0.016 * H,
+        box(mb, "lens", "lamp", w, g + FWD * 0.237 * H + UP * -0.012 * H + X * 0.016 * H,
             (0.013 * H, 0.004 * H, 0.013 * H))
 
 

@@ -11,9 +11,6 @@ from mathutils import Euler, Matrix, Quaternion, Vector
 
 from rig import BONES, PARENT
 
-IDENT = Quaternion()
-
-
 def rot(x=0.0, y=0.0, z=0.0):
     """Degrees about the character's X (left), Y (back) and Z (up) axes, in that order."""
     return Euler((math.radians(x), math.radians(y), math.radians(z)), "XYZ").to_quaternion()
@@ -50,6 +47,7 @@ class Poser:
         self.q = {b: Quaternion() for b, _ in BONES}
         self.offset = Vector((0, 0, 0))
         self._cache = None
+        self.hold_weight = 1.0  # how far held poses (gun, fists) override the arms' own
 
     overreach = 0.0  # the furthest a reach fell short of its target, metres, since the last clear
 
@@ -106,7 +104,7 @@ class Poser:
         bend = bend.normalized() if bend.length > 1e-6 else Vector((0, -1, 0))
         mid = base + dn * a + bend * h
         end = base + dn * dist
-        rest_pole = self.rest_pole(upper, lower)
+        rest_pole = self.rest_pole(upper)
         Fr_u = frame(h1 - h0, rest_pole)
         Fd_u = frame(mid - base, bend)
         self.set_world(upper, (Fd_u @ Fr_u.inverted()).to_quaternion())
@@ -114,9 +112,7 @@ class Poser:
         Fd_l = frame(end - mid, bend)
         self.set_world(lower, (Fd_l @ Fr_l.inverted()).to_quaternion())
 
-    def rest_pole(self, upper, lower):
-        h0, h1 = self.j[upper]
-        _, l1 = self.j[lower]
+    def rest_pole(self, upper):
         # the rest chain is nearly straight; its joint points along the bend it allows
         if "Leg" in upper:
             return Vector((0, -1, 0))

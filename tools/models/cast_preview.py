@@ -16,7 +16,7 @@ import numpy
 from mathutils import Vector
 
 # Debian's Blender 3.4 importer still spells numpy's bool the old way, which numpy 1.24 removed
-if not hasattr(numpy, "bool"):
+if "bool" not in vars(numpy):
     numpy.bool = bool
 
 
@@ -36,7 +36,7 @@ def import_one(path, clip, frac, x):
         raise SystemExit(f"cast_preview: {path} has no armature after import")
     for o in new:
         if o.parent is None:
-            o.location.x += x
+            o.location += x
     if clip:
         act = next((a for a in acts if a.name == clip or a.name.startswith(clip + "_")), None)
         if act is None:
@@ -63,7 +63,8 @@ def main():
         path = parts[0]
         clip = parts[1] if len(parts) > 1 and parts[1] else None
         frac = float(parts[2]) if len(parts) > 2 else 0.0
-        rigs.append(import_one(path, clip, frac, (i - (len(entries) - 1) / 2) * spacing))
+        right = Vector((math.cos(yaw), -math.sin(yaw), 0.0))
+        rigs.append(import_one(path, clip, frac, right * ((i - (len(entries) - 1) / 2) * spacing)))
     # each rig poses at its own frame; bake it by evaluating once per rig
     depsgraph = bpy.context.evaluated_depsgraph_get()
     for rig, frame in rigs:
@@ -113,7 +114,7 @@ def main():
     scene.world = world
     scene.render.engine = "CYCLES"
     scene.cycles.device = "CPU"
-    scene.cycles.samples = 24
+    scene.cycles.samples = int(os.environ.get("CAST_SAMPLES", "24"))
     scene.cycles.use_denoising = False
     scene.render.threads_mode = "FIXED"
     scene.render.threads = 4
