@@ -2,9 +2,9 @@
 // chooser, at the medium preset a player picks there) and the first level a moment after it
 // opened. A frame is a whole world tick, simulation and drawing, and waits for GL to finish so
 // the rasterizer's work is counted; draw calls per frame are reported beside it. A third case
-// draws a hundred skinned characters in a grid, each in its own pose, to show that they cost
-// the draw calls of one; GLOAM_BENCH_CHARACTER names the model (a path in content/, or absolute),
-// by default a small skinned figure the benchmark makes itself.
+// draws a hundred zombies in a grid, each at its own time of its walk, to show that they cost
+// the draw calls of one; GLOAM_BENCH_CHARACTER names another model (a path in content/, or
+// absolute; "figure" is a small skinned figure the benchmark makes itself).
 // It runs on Mesa's software rasterizer, so the figures only show regressions from one build
 // to the next on one machine, not what a phone's GPU would do.
 //   build/<dir>/bench/screens/bench_screens
@@ -106,16 +106,18 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The character model to draw: GLOAM_BENCH_CHARACTER, or a figure with a one-second clip
-// written to a temporary file.
+// The character model to draw: GLOAM_BENCH_CHARACTER, by default the first zombie; "figure" is
+// one with a one-second clip written to a temporary file.
 std::string characterModel() {
-    if (const char* chosen = std::getenv("GLOAM_BENCH_CHARACTER"); chosen && *chosen) return chosen;
+    const char* chosen = std::getenv("GLOAM_BENCH_CHARACTER");
+    if (!chosen || !*chosen) return std::string(GLOAM_SOURCE_DIR) + "/content/models/characters/zombie_a.glb";
+    if (std::string(chosen) != "figure") return chosen;
     const auto path = std::filesystem::temp_directory_path() / ("gloam-bench-figure-" + std::to_string(getpid()) + ".glb");
     if (!test_models::writeFile(path.string(), test_models::figureGlb({{0.5f, 0.45f, 0.4f, 1.f}}, true))) return {};
     return path.string();
 }
 
-void BM_HundredCharactersFrame(benchmark::State& state) {
+void BM_ZombiesFrame(benchmark::State& state) {
     World world;
     WindowRunner runner{[] {
         WindowOptions o;
@@ -143,7 +145,7 @@ void BM_HundredCharactersFrame(benchmark::State& state) {
     ground->transform()->setLocalScale({3, 1, 3});
     ground->addComponent<MeshRenderer>()->mesh = PrimitiveMesh::Plane;
 
-    constexpr int kCharacters = 100;
+    const int kCharacters = int(state.range(0));  // one, then a hundred: the same draw calls
     std::vector<Pose> poses(kCharacters, Pose(asset->skeleton));
     for (int i = 0; i < kCharacters; ++i) {
         GameObject* g = world.createObject("character");
@@ -152,11 +154,13 @@ void BM_HundredCharactersFrame(benchmark::State& state) {
         r->model.path = path;
         r->setPoseSource(&asset->skeleton, &poses[std::size_t(i)], g->transform());
     }
+    const AnimationClip* walk = asset->clip("Walk");
+    if (!walk && !asset->clips.empty()) walk = &asset->clips.front();
     float time = 0;
     const auto pose = [&] {
         for (int i = 0; i < kCharacters; ++i) {
             Pose& p = poses[std::size_t(i)];
-            if (!asset->clips.empty()) asset->clips.front().sample(asset->skeleton, time + 0.37f * float(i), true, p);
+            if (walk) walk->sample(asset->skeleton, time + 0.37f * float(i), true, p);
             p.computeModel(asset->skeleton);
         }
         time += kFrame;
@@ -174,7 +178,7 @@ void BM_HundredCharactersFrame(benchmark::State& state) {
     state.counters["draw_calls"] = double(stats.drawCalls);
     state.counters["objects"] = double(stats.meshesDrawn);
 }
-BENCHMARK(BM_HundredCharactersFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZombiesFrame)->Arg(1)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
