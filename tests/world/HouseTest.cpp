@@ -15,12 +15,14 @@
 #include "ai/antagonists/GrannyAi.h"
 #include "level/UI_Manager.h"
 #include "world/vSimpleDoor.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/character/AmmoStore.h"
 #include "platform/packages/character/DamageReceiver.h"
 #include "platform/packages/character/PlayerCharacter.h"
+#include "platform/packages/character/Ragdoll.h"
 #include "platform/ui/Text.h"
 #include "tests/frontend/GameTestWorld.h"
 
@@ -30,6 +32,7 @@ using namespace platform;
 
 constexpr int kHouse = 2;
 constexpr int kFramesPerSecond = 50;
+constexpr float UPPER = 3.1f;  // the upper floor's height
 
 class HouseTest : public game_test::GameTestWorld {
 protected:
@@ -89,6 +92,30 @@ TEST_F(HouseTest, HitsOnHerBodyReachHerBrain) {
     body->TakeDamage(before);
     frames(1);
     EXPECT_FALSE(granny->gameObject()->getComponent<NavMeshAgent>()->enabled()) << "down, she rests";
+}
+
+// Killed, her death clip hands her body to the ragdoll and it falls; whoever climbs to the cradle
+// wakes her, and the get-up stands her where she lay, animated again.
+TEST_F(HouseTest, DownSheFallsLimpAndTheCradleStandsHerUp) {
+    frames(20);
+    auto* ragdoll = granny->gameObject()->getComponent<Ragdoll>();
+    auto* animator = granny->gameObject()->getComponent<Animator>();
+    ASSERT_NE(ragdoll, nullptr);
+    ASSERT_TRUE(ragdoll->builtFromSkeleton());
+    component<DamageReceiver>("Granny Body")->TakeDamage(granny->CurrentHealth);
+    ASSERT_TRUE(runUntil([&] { return ragdoll->ragdollEnabled(); }, 2.f)) << "her death clip never let go";
+    EXPECT_FALSE(animator->enabled());
+    JointTransform head;
+    ASSERT_TRUE(runUntil([&] { return ragdoll->boneWorld(HumanBone::Head, head) && head.translation.y < UPPER + 0.6f; }, 4.f))
+        << "her head stays at " << head.translation.y;
+
+    player->transform()->setPosition({-5.6f, UPPER + 0.1f, -1.5f});  // into the cradle's zone
+    ASSERT_TRUE(runUntil([&] { return animator->enabled(); }, 1.f)) << "the cradle did not wake her";
+    EXPECT_FALSE(ragdoll->ragdollEnabled());
+    EXPECT_TRUE(animator->isInState(0, "GetUp"));
+    ASSERT_TRUE(runUntil([&] { return ragdoll->boneWorld(HumanBone::Head, head) && head.translation.y > UPPER + 1.2f; }, 4.f))
+        << "she never stood up; her head stays at " << head.translation.y;
+    EXPECT_GT(granny->CurrentHealth, 0);
 }
 
 // The hall's light switch answers the USE button while the player stands at it, and only then.
