@@ -30,12 +30,12 @@ def player(s, gc, camera, start):
     # The first-person arms: their rig's root is the eye, and the weapon in hand rides their
     # "Weapon" joint.
     arms = s.add("FP Arms", fps, components=[comp("Animator", controller="animators/arms.json")])
-    s.add("FP Arms Model", arms, components=[comp("SkinnedMeshRenderer", model="models/fp/arms.glb",
-                                                  castShadows=False)])
+    arms_model = s.add("FP Arms Model", arms, components=[comp("SkinnedMeshRenderer", model="models/fp/arms.glb",
+                                                               castShadows=False)])
     hand = s.add("Right Hand", fps, components=[comp("AudioSource", clip=SHOT)])
     flash = s.add("Muzzle Flash", hand, active=False, position=[0.25, -0.2, 0.9],
                   components=[comp("Light", type="Point", color="#ffc873", intensity=3, range=6)])
     s.component(player, comp("PlayerMover", cameraTarget=camera, firstPersonCamera=fps, headHeight=1.5, body=body))
-    s.component(player, comp("CameraSwap", thirdPersonCamera=camera, firstPersonCamera=fps))
+    s.component(player, comp("CameraSwap", thirdPersonCamera=camera, firstPersonCamera=fps, firstPersonOnly=arms_model))
     return {"player": player, "fps": fps, "arms": arms, "shooter": player, "hand": hand, "muzzle_flash": flash,
             "shot_sound": hand}

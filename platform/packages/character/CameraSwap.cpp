@@ -14,6 +14,7 @@ constexpr const char* kViewKey = "cam";
 GLOAM_COMPONENT(CameraSwap, Component) {
     t.field("thirdPersonCamera", &CameraSwap::thirdPersonCamera);
     t.field("firstPersonCamera", &CameraSwap::firstPersonCamera);
+    t.field("firstPersonOnly", &CameraSwap::firstPersonOnly);
     t.method("Swap", &CameraSwap::Swap);
 }
 
@@ -38,6 +39,7 @@ void CameraSwap::Swap() {
 void CameraSwap::apply() {
     if (Camera* c = thirdPersonCamera.get()) c->setEnabled(!firstPerson());
     if (Camera* c = firstPersonCamera.get()) c->setEnabled(firstPerson());
+    if (GameObject* g = firstPersonOnly.get()) g->setActive(firstPerson());
 }
 
 }  // namespace platform

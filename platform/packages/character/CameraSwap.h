@@ -4,6 +4,7 @@
 // the view under "cam"; at start the stored view comes back.
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Camera.h"
 
@@ -16,6 +17,9 @@ public:
 
     Ref<Camera> thirdPersonCamera;
     Ref<Camera> firstPersonCamera;
+    // Shown only in the first-person view: the arms, which would float before the body seen from
+    // behind.
+    Ref<GameObject> firstPersonOnly;
 
     int view() const { return view_; }
     bool firstPerson() const { return view_ == kFirstPerson; }

@@ -30,10 +30,13 @@ protected:
         swap = player->addComponent<CameraSwap>();
         swap->thirdPersonCamera = Ref<Camera>(third);
         swap->firstPersonCamera = Ref<Camera>(first);
+        arms = world.createObject("FP Arms", first->transform());
+        swap->firstPersonOnly = arms;
         world.tick(kDt);
     }
     void expectView(int view) {
         EXPECT_EQ(swap->view(), view);
+        EXPECT_EQ(arms->activeSelf(), view == CameraSwap::kFirstPerson) << "the arms show in first person only";
         EXPECT_EQ(third->enabled(), view == CameraSwap::kThirdPerson);
         EXPECT_EQ(first->enabled(), view == CameraSwap::kFirstPerson);
     }
@@ -42,6 +45,7 @@ protected:
     Camera* third = nullptr;
     Camera* first = nullptr;
     CameraSwap* swap = nullptr;
+    GameObject* arms = nullptr;
 };
 
 TEST_F(CameraSwapTest, TheStoredViewComesBackAtStart) {
