@@ -17,9 +17,10 @@ def player(s, gc, camera, start):
                    components=[comp("CharacterController", center=[0, 0.9, 0]),
                                comp("PlayerCharacter", onDead=[call(gc, "gamecontroller", "GameOverOnDeath")])])
     s.place(player, "templates/PlayerRig.json")
-    # The capsule drawn at the controller's size (radius 0.4, height 1.8).
-    body = s.add("Player Body", player, position=[0, 0.9, 0], scale=[0.8, 0.9, 0.8],
-          components=[comp("MeshRenderer", mesh="Capsule", material={"color": "#5a6270"})])
+    # The survivor seen from behind in the third-person view; its walk follows the controller.
+    body = s.add("Player Body", player, components=[comp("Animator", controller="animators/player_body.json")])
+    s.add("Player Body Model", body, components=[comp("SkinnedMeshRenderer", model="models/characters/player_body.glb")])
+    s.component(player, comp("LocomotionAnimator", animator=body))
     # Both views carry the main-camera tag: the swap keeps exactly one of them enabled. The
     # settings switch the main camera's effects; the first-person view takes them from there.
     fps = s.add("FPS Camera", player, tag="MainCamera", position=[0, 1.6, 0],
@@ -36,6 +37,7 @@ def player(s, gc, camera, start):
     flash = s.add("Muzzle Flash", hand, active=False, position=[0.25, -0.2, 0.9],
                   components=[comp("Light", type="Point", color="#ffc873", intensity=3, range=6)])
     s.component(player, comp("PlayerMover", cameraTarget=camera, firstPersonCamera=fps, headHeight=1.5, body=body))
-    s.component(player, comp("CameraSwap", thirdPersonCamera=camera, firstPersonCamera=fps, firstPersonOnly=arms_model))
+    s.component(player, comp("CameraSwap", thirdPersonCamera=camera, firstPersonCamera=fps, firstPersonOnly=arms_model,
+                                 thirdPersonOnly=body))
     return {"player": player, "fps": fps, "arms": arms, "shooter": player, "hand": hand, "muzzle_flash": flash,
             "shot_sound": hand}

@@ -15,6 +15,7 @@ GLOAM_COMPONENT(CameraSwap, Component) {
     t.field("thirdPersonCamera", &CameraSwap::thirdPersonCamera);
     t.field("firstPersonCamera", &CameraSwap::firstPersonCamera);
     t.field("firstPersonOnly", &CameraSwap::firstPersonOnly);
+    t.field("thirdPersonOnly", &CameraSwap::thirdPersonOnly);
     t.method("Swap", &CameraSwap::Swap);
 }
 
@@ -40,6 +41,7 @@ void CameraSwap::apply() {
     if (Camera* c = thirdPersonCamera.get()) c->setEnabled(!firstPerson());
     if (Camera* c = firstPersonCamera.get()) c->setEnabled(firstPerson());
     if (GameObject* g = firstPersonOnly.get()) g->setActive(firstPerson());
+    if (GameObject* g = thirdPersonOnly.get()) g->setActive(!firstPerson());
 }
 
 }  // namespace platform

@@ -20,6 +20,8 @@ public:
     // Shown only in the first-person view: the arms, which would float before the body seen from
     // behind.
     Ref<GameObject> firstPersonOnly;
+    // Shown only in the third-person view: the body, which the first-person camera sits inside.
+    Ref<GameObject> thirdPersonOnly;
 
     int view() const { return view_; }
     bool firstPerson() const { return view_ == kFirstPerson; }

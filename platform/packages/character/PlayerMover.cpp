@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsService.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace platform {
 
@@ -141,6 +142,7 @@ void PlayerMover::showBody(bool shown) {
     if (!drawn) return;
     bodyHidden_ = !shown;
     drawn->forEachComponentInChildren<MeshRenderer>(true, [shown](MeshRenderer* r) { r->setEnabled(shown); });
+    drawn->forEachComponentInChildren<SkinnedMeshRenderer>(true, [shown](SkinnedMeshRenderer* r) { r->setEnabled(shown); });
 }
 
 void PlayerMover::placeFirstPersonCamera(float drop) {

@@ -32,11 +32,14 @@ protected:
         swap->firstPersonCamera = Ref<Camera>(first);
         arms = world.createObject("FP Arms", first->transform());
         swap->firstPersonOnly = arms;
+        body = world.createObject("Player Body", player->transform());
+        swap->thirdPersonOnly = body;
         world.tick(kDt);
     }
     void expectView(int view) {
         EXPECT_EQ(swap->view(), view);
         EXPECT_EQ(arms->activeSelf(), view == CameraSwap::kFirstPerson) << "the arms show in first person only";
+        EXPECT_EQ(body->activeSelf(), view == CameraSwap::kThirdPerson) << "the body shows in third person only";
         EXPECT_EQ(third->enabled(), view == CameraSwap::kThirdPerson);
         EXPECT_EQ(first->enabled(), view == CameraSwap::kFirstPerson);
     }
@@ -46,6 +49,7 @@ protected:
     Camera* first = nullptr;
     CameraSwap* swap = nullptr;
     GameObject* arms = nullptr;
+    GameObject* body = nullptr;
 };
 
 TEST_F(CameraSwapTest, TheStoredViewComesBackAtStart) {
