@@ -35,16 +35,9 @@ void checkItemNames(const ValidatedScene& s, std::vector<SceneIssue>& out) {
                 languages += std::string(languages.empty() ? "" : ", ") + n.language;
             }
             if (fields.empty()) continue;
-            const platform::SceneObjectDesc& d = s.built.description->objects[i];
-            SceneIssue issue;
-            issue.file = s.built.description->file;
-            issue.line = d.line;
-            issue.object = g->name();
-            issue.id = d.id;
-            issue.field = fields;
-            issue.message = "the item has no name in " + languages +
-                            "; picked up in that language it is announced without one";
-            out.push_back(issue);
+            out.push_back(s.issueAt(i, fields,
+                                    "the item has no name in " + languages +
+                                        "; picked up in that language it is announced without one"));
         }
     }
 }

@@ -27,6 +27,12 @@ SceneIssue issueOf(const std::string& display, const std::string& line) {
     return i;
 }
 
+// By its full path, so that two content folders never share a cached model, and so that a
+// relative content root is not applied twice.
+std::shared_ptr<const ModelAsset> controllerModel(const AnimatorController& controller, std::string& error) {
+    return ModelAssets::get(std::filesystem::absolute(contentPath(controller.model())).lexically_normal().string(), error);
+}
+
 void checkFile(const std::string& file, const std::string& display, std::vector<SceneIssue>& out) {
     for (const std::string& line : AnimatorValidation::problemsOf(file, display)) out.push_back(issueOf(display, line));
 }
@@ -40,18 +46,7 @@ void checkAnimator(const ValidatedScene& s, std::size_t object, const Animator& 
     if (path.empty() || !std::filesystem::is_regular_file(contentPath(path), ec)) return;
     AnimatorController controller;
     const std::vector<std::string> problems = AnimatorValidation::problemsOf(contentPath(path), path, &controller);
-    const SceneObjectDesc& d = s.built.description->objects[object];
-    const GameObject& g = *s.built.objects[object];
-    auto issue = [&](std::string message) {
-        SceneIssue i;
-        i.file = s.built.description->file;
-        i.line = d.line;
-        i.object = g.name();
-        i.id = d.id;
-        i.field = "Animator.controller";
-        i.message = std::move(message);
-        out.push_back(std::move(i));
-    };
+    auto issue = [&](std::string message) { out.push_back(s.issueAt(object, "Animator.controller", std::move(message))); };
     if (!problems.empty()) {
         issue("animator controller '" + path + "' is refused, so this animator would play nothing: " +
               issueOf(path, problems.front()).message +
@@ -59,7 +54,7 @@ void checkAnimator(const ValidatedScene& s, std::size_t object, const Animator& 
         return;
     }
     AnimationEventBinding binding;
-    for (const AnimationEventBinding::Problem& p : binding.bind(controller, g))
+    for (const AnimationEventBinding::Problem& p : binding.bind(controller, *s.built.objects[object]))
         issue("animator controller '" + path + "': " + AnimationEventBinding::describe(controller, p));
 }
 
@@ -80,18 +75,11 @@ void checkFollower(const ValidatedScene& s, std::size_t object, const BoneFollow
     // A refused controller or model is reported with its Animator.
     if (!AnimatorValidation::problemsOf(contentPath(path), path, &controller).empty() || controller.model().empty()) return;
     std::string error;
-    const auto model = ModelAssets::get(contentPath(controller.model()), error);
+    const auto model = controllerModel(controller, error);
     if (!model || controller.jointFor(model->skeleton, f.bone) >= 0) return;
-    const SceneObjectDesc& d = s.built.description->objects[object];
-    SceneIssue i;
-    i.file = s.built.description->file;
-    i.line = d.line;
-    i.object = s.built.objects[object]->name();
-    i.id = d.id;
-    i.field = "BoneFollower.bone";
-    i.message = "bone '" + f.bone + "' is no joint of model '" + controller.model() + "' that the Animator of '" +
-                a->gameObject()->name() + "' poses, so this object would stay where it is";
-    out.push_back(std::move(i));
+    out.push_back(s.issueAt(object, "BoneFollower.bone",
+                            "bone '" + f.bone + "' is no joint of model '" + controller.model() + "' that the Animator of '" +
+                                a->gameObject()->name() + "' poses, so this object would stay where it is"));
 }
 
 void checkFollowers(const ValidatedScene& s, std::vector<SceneIssue>& out) {
@@ -120,9 +108,8 @@ std::vector<std::string> AnimatorValidation::problemsOf(const std::string& file,
         return out;
     }
     if (controller.model().empty()) return out;
-    // By its full path, so that two content folders never share a cached model.
     std::string error;
-    auto model = ModelAssets::get(std::filesystem::absolute(contentPath(controller.model())).lexically_normal().string(), error);
+    auto model = controllerModel(controller, error);
     if (!model) return {display + ": field 'model': model '" + controller.model() + "' cannot be used: " + error};
     return controller.bindModel(std::move(model));
 }

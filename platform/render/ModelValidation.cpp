@@ -47,15 +47,7 @@ void checkModels(const ValidatedScene& s, std::vector<SceneIssue>& out) {
                           (required ? "this renderer draws nothing: " : "this renderer draws its mesh instead: ") + error;
             }
             if (problem.empty()) return;
-            const SceneObjectDesc& d = s.built.description->objects[i];
-            SceneIssue issue;
-            issue.file = s.built.description->file;
-            issue.line = d.line;
-            issue.object = g->name();
-            issue.id = d.id;
-            issue.field = field;
-            issue.message = std::move(problem);
-            out.push_back(std::move(issue));
+            out.push_back(s.issueAt(i, field, std::move(problem)));
         };
         for (const MeshRenderer* r : g->getComponents<MeshRenderer>()) check("MeshRenderer.model", r->model.path, false);
         for (const SkinnedMeshRenderer* r : g->getComponents<SkinnedMeshRenderer>())

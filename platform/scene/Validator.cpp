@@ -17,6 +17,18 @@
 #include "platform/scene/TextFile.h"
 
 namespace platform {
+
+SceneIssue ValidatedScene::issueAt(std::size_t object, std::string field, std::string message, int line) const {
+    const SceneObjectDesc& d = built.description->objects[object];
+    SceneIssue issue;
+    issue.file = built.description->file;
+    issue.line = line ? line : d.line;
+    issue.object = built.objects[object] ? built.objects[object]->name() : d.name;
+    issue.id = d.id;
+    issue.field = std::move(field);
+    issue.message = std::move(message);
+    return issue;
+}
 namespace fs = std::filesystem;
 namespace {
 

@@ -26,6 +26,10 @@ struct ValidatedScene {
     World& world;
     const BuiltScene& built;
     bool isTemplate = false;
+
+    // A problem with built object `object` (an index of built.objects), at its own line unless
+    // `line` says another.
+    SceneIssue issueAt(std::size_t object, std::string field, std::string message, int line = 0) const;
 };
 
 class Validator {

@@ -35,14 +35,7 @@ void checkKeys(const ValidatedScene& s, std::vector<SceneIssue>& out) {
         if (!g) continue;
         const SceneObjectDesc& d = s.built.description->objects[i];
         const auto report = [&](int line, const std::string& field, const std::string& key, const char* what) {
-            SceneIssue issue;
-            issue.file = s.built.description->file;
-            issue.line = line;
-            issue.object = g->name();
-            issue.id = d.id;
-            issue.field = field;
-            issue.message = "'" + key + "' is not in " + StringTable::kFile + "; " + what;
-            out.push_back(issue);
+            out.push_back(s.issueAt(i, field, "'" + key + "' is not in " + StringTable::kFile + "; " + what, line));
         };
         for (const Text* text : g->getComponents<Text>())
             if (!text->stringKey.empty() && !known(text->stringKey))

@@ -72,14 +72,7 @@ TEST(ValidatorTest, ChecksAddedByServicesSeeTheBuiltObjects) {
         for (std::size_t i = 0; i < s.built.objects.size(); ++i) {
             const GameObject* g = s.built.objects[i];
             if (g->name() != "Lamp") continue;
-            const SceneObjectDesc& d = s.built.description->objects[i];
-            SceneIssue issue;
-            issue.file = s.built.description->file;
-            issue.line = d.line;
-            issue.object = g->name();
-            issue.id = d.id;
-            issue.message = "lamps need a light";
-            out.push_back(issue);
+            out.push_back(s.issueAt(i, "", "lamps need a light"));
         }
     });
     const ValidationReport r = validateContent(fixtures(), {"scenes/AllKinds.json", "prefabs"});
