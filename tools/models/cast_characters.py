@@ -94,9 +94,9 @@ def zombie_clips():
     return [
         ("Idle", 3.6, True, C.idle(sway=0.014, arms=(-8, 0, 0))),
         ("Walk", 1.5, True, C.walking(period=1.5, stride=0.42, stance=0.66, lift=0.035, yaw=10.0, lean=6.0,
-                                      arm=8.0, arm_base=(-28.0, 4.0, 0.0), elbow=20.0, sway=0.03, roll=3.0)),
+                                      arm=8.0, arm_base=(-6.0, 0.0, 0.0), elbow=20.0, sway=0.03, roll=3.0)),
         ("Run", 0.8, True, C.running(period=0.8, stride=0.95, lift=0.08, yaw=12.0, lean=20.0, arm=16.0,
-                                     arm_base=(-55.0, 0.0, 0.0), elbow=30.0, sway=0.02)),
+                                     arm_base=(-10.0, 0.0, 0.0), elbow=30.0, sway=0.02)),
         ("Attack1", 1.4, False, C.claw()),
         ("Attack2", 1.3, False, C.bite()),
         ("Hit", 0.6, False, C.hit()),
@@ -135,11 +135,11 @@ CAST = {
         mats=mats(SKIN_PALE, dress=(0.10, 0.085, 0.09, 1.0), hair=(0.22, 0.22, 0.21, 1.0),
                   shoes=(0.04, 0.035, 0.03, 1.0)),
         dress=old_woman, held=W.club,
-        clips=[("Idle", 3.4, True, C.idle(sway=0.01, arms=(-10, 0, 0), hold=None))]
+        clips=[("Idle", 3.4, True, C.idle(sway=0.01, arms=(-6, 0, 0), hold=None))]
         + locomotion_set(dict(period=1.5, stride=0.34, stance=0.72, lift=0.022, bob=0.006, yaw=4.0, arm=6.0,
                               arm_base=(-10.0, 0.0, 0.0), elbow=30.0, heel=8.0, strike=4.0, sway=0.02),
                          dict(period=0.56, stride=0.7, stance=0.35, lift=0.09, lean=22.0, arm=14.0,
-                              arm_base=(-70.0, -10.0, 0.0), elbow=25.0, yaw=6.0))
+                              arm_base=(-8.0, -2.0, 0.0), elbow=25.0, yaw=6.0))
         + [("Swipe", 1.2, False, C.swipe()), ("Grab", 1.6, False, C.grab()), ("Hit", 0.6, False, C.hit()),
            ("Shout", 1.6, False, C.shout(0.8)), ("Death", 1.6, False, C.death()),
            ("GetUp", 2.4, False, C.get_up())],
@@ -173,11 +173,11 @@ CAST = {
         mats=mats(SKIN_PALE, shirt=(0.26, 0.24, 0.18, 1.0), trousers=(0.13, 0.11, 0.09, 1.0),
                   shoes=(0.04, 0.03, 0.03, 1.0)),
         dress=fat,
-        clips=[("Idle", 3.8, True, C.idle(sway=0.016, arms=(-4, -14, 0)))]
+        clips=[("Idle", 3.8, True, C.idle(sway=0.016, arms=(-4, -10, 0)))]
         + locomotion_set(dict(period=1.3, stride=0.5, stance=0.66, lift=0.04, bob=0.012, yaw=6.0, arm=12.0,
-                              sway=0.04, roll=5.0, arm_base=(0.0, -12.0, 0.0), elbow=20.0),
+                              sway=0.04, roll=5.0, arm_base=(0.0, -9.0, 0.0), elbow=20.0),
                          dict(period=0.72, stride=0.8, stance=0.42, lift=0.08, lean=8.0, arm=22.0,
-                              sway=0.035, roll=6.0, arm_base=(-5.0, -16.0, 0.0), elbow=50.0))
+                              sway=0.035, roll=6.0, arm_base=(-5.0, -11.0, 0.0), elbow=50.0))
         + [("Attack1", 1.8, False, C.body_slam()), ("Attack2", 1.6, False, C.double_smash()),
            ("Attack3", 1.2, False, C.shove()), ("Hit", 0.6, False, C.hit(0.5)),
            ("Death", 1.9, False, C.death()), ("Shout", 1.8, False, C.shout()), ("GetUp", 2.8, False, C.get_up())],

@@ -12,8 +12,8 @@ from mathutils import Vector
 from cast_pose import mirror_rot, rot
 
 
-# from the rest A down to arms hanging by the sides
-ARM_HANG = 24.0
+# from the rest A down to arms hanging by the sides, about 11 degrees out from vertical
+ARM_HANG = 27.0
 
 
 def smoothstep(a, b, x):
@@ -30,6 +30,14 @@ def posture(P, st, weight=1.0):
         P.turn("UpperChest", rot(h * 0.25))
         P.turn("Neck", rot(-h * 0.35))
         P.turn("Head", rot(-h * 0.3))
+
+
+def hang_arm(P, side, x, y, z):
+    """The upper arm's turn, with the forward bend of the chest taken back out, so x = 0 hangs
+    plumb however far the back is hunched or leans into a run."""
+    up = P.world("UpperChest")[0] @ Vector((0.0, 0.0, 1.0))
+    pitch = math.degrees(math.atan2(-up.y, up.z))
+    P.set(side + "UpperArm", rot(-pitch) @ mirror_rot(side + "UpperArm", x, y + ARM_HANG, z))
 
 
 def plant_feet(P, st, left=(0, 0, 0), right=(0, 0, 0), pitch=(0.0, 0.0), toes=(0.0, 0.0)):
@@ -87,7 +95,7 @@ def gait(P, t, st, g):
     for side, sgn in (("Left", 1.0), ("Right", -1.0)):
         swing = arm * math.cos(two * ph) * sgn
         base = g.get("arm_base", (0.0, 0.0, 0.0))
-        P.set(side + "UpperArm", mirror_rot(side + "UpperArm", base[0] + swing, base[1] + ARM_HANG, base[2]))
+        hang_arm(P, side, base[0] + swing, base[1], base[2])
         P.set(side + "LowerArm", mirror_rot(side + "LowerArm", -g["elbow"] - max(0.0, -swing) * 0.6, 0, 0))
         P.set(side + "Hand", mirror_rot(side + "Hand", -8.0, 0, 0))
     if g.get("hold"):
@@ -220,8 +228,7 @@ def idle(period=3.2, sway=0.008, breath=2.5, arms=(0, 0, 0), hold=None):
         P.set("Head", rot(2.0 * math.sin(w + 1.0), 0, 5.0 * math.sin(w)))
         posture(P, st)
         for side in ("Left", "Right"):
-            P.set(side + "UpperArm", mirror_rot(side + "UpperArm", arms[0] + 2 * math.sin(2 * w), arms[1] + ARM_HANG,
-                                                arms[2]))
+            hang_arm(P, side, arms[0] + 2 * math.sin(2 * w), arms[1], arms[2])
             P.set(side + "LowerArm", mirror_rot(side + "LowerArm", -12.0 - 3 * math.sin(2 * w), 0, 0))
             P.set(side + "Hand", mirror_rot(side + "Hand", -10.0, 0, 0))
         plant_feet(P, st)
