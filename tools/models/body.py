@@ -49,6 +49,11 @@ def limit(ws):
     return {b: w / tot for b, w in best}
 
 
+def outline_area(pts):
+    """Signed area of a closed 2D outline: positive when it turns from side to front."""
+    return 0.5 * sum(u0 * v1 - u1 * v0 for (u0, v0), (u1, v1) in zip(pts, pts[1:] + pts[:1]))
+
+
 class Part:
     def __init__(self, name, material, follow, rigid=None):
         self.name = name
@@ -101,10 +106,11 @@ class MeshBuilder:
                 self.weights.append(self.weight(part, pos))
                 col = part.colors(ri, pi, pos) if part.colors else (1.0, 1.0, 1.0)
                 self.colors.append(col)
-        # outward winding: the outline turns from side to front; flip when that runs against the loft
+        # counter-clockwise seen from outside: that depends on which way the outline turns (side to
+        # front for an ellipse, the other way for some shells) and on whether it runs with the loft
         c0, side0, front0 = rings[0][0], rings[0][1], rings[0][2]
         along = (cents[-1] - cents[0]).normalized()
-        flip = side0.cross(front0).dot(along) < 0
+        flip = (side0.cross(front0).dot(along) < 0) != (outline_area(rings[0][3]) > 0)
         for ri in range(len(rings) - 1):
             for k in range(n):
                 a = base + ri * n + k

@@ -34,6 +34,8 @@ def material(name, spec):
     rgba, rough, emit = spec
     m = bpy.data.materials.new(name)
     m.use_nodes = True
+    # exported single-sided: the game culls back faces, so every surface faces out on its own
+    m.use_backface_culling = True
     bsdf = m.node_tree.nodes["Principled BSDF"]
     bsdf.inputs["Base Color"].default_value = rgba
     bsdf.inputs["Roughness"].default_value = rough

@@ -91,12 +91,11 @@ ZOMBIE_MATS = mats(SKIN_GREY, EYE_SICK, shirt=(0.22, 0.21, 0.17, 1.0), trousers=
 
 
 def zombie_clips():
-    return [
-        ("Idle", 3.6, True, C.idle(sway=0.014, arms=(-8, 0, 0))),
-        ("Walk", 1.5, True, C.walking(period=1.5, stride=0.42, stance=0.66, lift=0.035, yaw=10.0, lean=6.0,
-                                      arm=8.0, arm_base=(-28.0, 4.0, 0.0), elbow=20.0, sway=0.03, roll=3.0)),
-        ("Run", 0.8, True, C.running(period=0.8, stride=0.95, lift=0.08, yaw=12.0, lean=20.0, arm=16.0,
-                                     arm_base=(-55.0, 0.0, 0.0), elbow=30.0, sway=0.02)),
+    walk = dict(speed=0.9, period=1.1, stance=0.65, lift=0.035, yaw=10.0, lean=6.0, arm=8.0,
+                arm_base=(-6.0, 0.0, 0.0), elbow=20.0, sway=0.03, roll=3.0)
+    run = dict(speed=3.5, period=0.7, stance=0.33, lift=0.08, yaw=12.0, lean=20.0, arm=16.0,
+               arm_base=(-10.0, 0.0, 0.0), elbow=30.0, sway=0.02)
+    return [("Idle", 3.6, True, C.idle(sway=0.014, arms=(-8, 0, 0)))] + locomotion_set(walk, run) + [
         ("Attack1", 1.4, False, C.claw()),
         ("Attack2", 1.3, False, C.bite()),
         ("Hit", 0.6, False, C.hit()),
@@ -135,11 +134,12 @@ CAST = {
         mats=mats(SKIN_PALE, dress=(0.10, 0.085, 0.09, 1.0), hair=(0.22, 0.22, 0.21, 1.0),
                   shoes=(0.04, 0.035, 0.03, 1.0)),
         dress=old_woman, held=W.club,
-        clips=[("Idle", 3.4, True, C.idle(sway=0.01, arms=(-10, 0, 0), hold=None))]
-        + locomotion_set(dict(period=1.5, stride=0.34, stance=0.72, lift=0.022, bob=0.006, yaw=4.0, arm=6.0,
-                              arm_base=(-10.0, 0.0, 0.0), elbow=30.0, heel=8.0, strike=4.0, sway=0.02),
-                         dict(period=0.56, stride=0.7, stance=0.35, lift=0.09, lean=22.0, arm=14.0,
-                              arm_base=(-70.0, -10.0, 0.0), elbow=25.0, yaw=6.0))
+        clips=[("Idle", 3.4, True, C.idle(sway=0.01, arms=(-6, 0, 0), hold=None))]
+        # a quick shuffle: short, fast steps; the run lunges, long and low
+        + locomotion_set(dict(speed=1.5, period=0.6, stance=0.6, lift=0.025, bob=0.006, yaw=4.0, arm=8.0,
+                              arm_base=(-10.0, 0.0, 0.0), elbow=30.0, heel=8.0, strike=4.0, sway=0.01),
+                         dict(speed=4.5, period=0.56, stance=0.3, lift=0.09, lean=22.0, arm=24.0, drop=0.09,
+                              arm_base=(-8.0, -2.0, 0.0), elbow=25.0, yaw=6.0))
         + [("Swipe", 1.2, False, C.swipe()), ("Grab", 1.6, False, C.grab()), ("Hit", 0.6, False, C.hit()),
            ("Shout", 1.6, False, C.shout(0.8)), ("Death", 1.6, False, C.death()),
            ("GetUp", 2.4, False, C.get_up())],
@@ -159,9 +159,9 @@ CAST = {
                   apron=(0.55, 0.52, 0.45, 1.0), shoes=(0.04, 0.03, 0.03, 1.0)),
         dress=butcher, held=W.cleaver,
         clips=[("Idle", 3.6, True, C.idle(sway=0.01, arms=(-4, -4, 0)))]
-        + locomotion_set(dict(period=1.25, stride=0.72, stance=0.64, lift=0.05, bob=0.016, yaw=8.0, arm=18.0,
+        + locomotion_set(dict(speed=1.5, period=1.0, stance=0.62, lift=0.05, bob=0.016, yaw=8.0, arm=18.0,
                               sway=0.02, roll=2.0, elbow=18.0),
-                         dict(period=0.74, stride=1.0, stance=0.4, lift=0.1, lean=12.0, arm=30.0, elbow=70.0))
+                         dict(speed=4.0, period=0.7, stance=0.33, lift=0.1, lean=12.0, arm=30.0, elbow=70.0))
         + [("Attack1", 1.5, False, C.wide_swing()), ("Attack2", 1.7, False, C.overhead_chop()),
            ("Attack3", 1.2, False, C.backhand()), ("Hit", 0.6, False, C.hit(0.7)),
            ("Death", 1.8, False, C.death()), ("Shout", 1.8, False, C.shout()), ("GetUp", 2.6, False, C.get_up())],
@@ -173,11 +173,11 @@ CAST = {
         mats=mats(SKIN_PALE, shirt=(0.26, 0.24, 0.18, 1.0), trousers=(0.13, 0.11, 0.09, 1.0),
                   shoes=(0.04, 0.03, 0.03, 1.0)),
         dress=fat,
-        clips=[("Idle", 3.8, True, C.idle(sway=0.016, arms=(-4, -14, 0)))]
-        + locomotion_set(dict(period=1.3, stride=0.5, stance=0.66, lift=0.04, bob=0.012, yaw=6.0, arm=12.0,
-                              sway=0.04, roll=5.0, arm_base=(0.0, -12.0, 0.0), elbow=20.0),
-                         dict(period=0.72, stride=0.8, stance=0.42, lift=0.08, lean=8.0, arm=22.0,
-                              sway=0.035, roll=6.0, arm_base=(-5.0, -16.0, 0.0), elbow=50.0))
+        clips=[("Idle", 3.8, True, C.idle(sway=0.016, arms=(-4, -10, 0)))]
+        + locomotion_set(dict(speed=1.2, period=1.0, stance=0.62, lift=0.04, bob=0.012, yaw=6.0, arm=12.0,
+                              sway=0.04, roll=5.0, arm_base=(0.0, -9.0, 0.0), elbow=20.0),
+                         dict(speed=3.5, period=0.66, stance=0.33, lift=0.08, lean=8.0, arm=22.0,
+                              sway=0.035, roll=6.0, arm_base=(-5.0, -11.0, 0.0), elbow=50.0))
         + [("Attack1", 1.8, False, C.body_slam()), ("Attack2", 1.6, False, C.double_smash()),
            ("Attack3", 1.2, False, C.shove()), ("Hit", 0.6, False, C.hit(0.5)),
            ("Death", 1.9, False, C.death()), ("Shout", 1.8, False, C.shout()), ("GetUp", 2.8, False, C.get_up())],
@@ -190,9 +190,9 @@ CAST = {
                   trousers=(0.03, 0.03, 0.035, 1.0), mask=(0.85, 0.84, 0.8, 1.0), shoes=(0.02, 0.02, 0.02, 1.0)),
         dress=masked_man,
         clips=[("Idle", 4.0, True, C.idle(sway=0.003, breath=1.0))]
-        + locomotion_set(dict(period=1.4, stride=0.8, stance=0.66, lift=0.025, bob=0.004, yaw=2.0, arm=4.0,
+        + locomotion_set(dict(speed=1.4, period=1.1, stance=0.64, lift=0.025, bob=0.004, yaw=2.0, arm=4.0,
                               sway=0.004, roll=0.3, heel=10.0, strike=5.0, elbow=8.0),
-                         dict(period=0.8, stride=1.1, stance=0.45, lift=0.06, bob=0.008, lean=8.0, arm=10.0,
+                         dict(speed=4.0, period=0.74, stance=0.3, lift=0.06, bob=0.008, lean=8.0, arm=10.0,
                               elbow=20.0, yaw=3.0))
         + [("Attack1", 1.1, False, C.stab()), ("Hit", 0.5, False, C.hit(0.4)), ("Death", 1.8, False, C.death())],
     ),
@@ -203,7 +203,7 @@ HUNTER_MATS = dict(trousers=(0.08, 0.08, 0.07, 1.0), shoes=(0.03, 0.025, 0.02, 1
 
 def hunter_clips(hold):
     return ([("Idle", 3.2, True, C.idle(hold=hold))]
-            + locomotion_set(dict(period=1.1, stride=0.64, hold=hold), dict(period=0.7, stride=0.9, hold=hold))
+            + locomotion_set(dict(speed=1.5, period=1.0, hold=hold), dict(speed=4.0, period=0.64, stance=0.3, hold=hold))
             + rifle_set(hold)
             + [("Hit", 0.6, False, C.hit()), ("Death", 1.7, False, C.death()), ("Attack1", 0.9, False, C.punch()),
                ("GetUp", 2.4, False, C.get_up())])
@@ -226,7 +226,8 @@ CAST["companion"] = dict(
               hair=(0.05, 0.04, 0.035, 1.0), shoes=(0.02, 0.02, 0.02, 1.0)),
     dress=companion, held=lambda mb, j, p: W.rifle(mb, j, p, torch=True),
     clips=[("Idle", 3.2, True, C.idle(hold="rifle"))]
-    + locomotion_set(dict(period=1.1, stride=0.62, hold="rifle"), dict(period=0.7, stride=0.9, hold="rifle"))
+    + locomotion_set(dict(speed=1.6, period=0.96, hold="rifle"),
+                     dict(speed=4.5, period=0.62, stance=0.3, hold="rifle"))
     + [("CrouchIdle", 3.0, True, C.crouch_idle("rifle")),
        ("CrouchWalk", 1.3, True, C.walking(period=1.3, stride=0.5, drop=0.17, lean=18.0, lift=0.04, bob=0.006,
                                            stance=0.66, arm=4.0, hold="rifle", tilt=14.0))]
@@ -239,7 +240,7 @@ CAST["player_body"] = dict(
               shoes=(0.03, 0.025, 0.02, 1.0)),
     dress=player_body,
     clips=[("Idle", 3.2, True, C.idle())]
-    + locomotion_set(dict(period=1.1, stride=0.64), dict(period=0.7, stride=0.9))
+    + locomotion_set(dict(speed=1.6, period=0.96), dict(speed=4.5, period=0.62, stance=0.3))
     + [("CrouchIdle", 3.0, True, C.crouch_idle()),
        ("CrouchWalk", 1.3, True, C.walking(period=1.3, stride=0.5, drop=0.17, lean=18.0, lift=0.04, bob=0.006,
                                            stance=0.66, arm=8.0, elbow=40.0, tilt=14.0)),

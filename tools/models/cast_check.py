@@ -5,7 +5,9 @@ python3 tools/models/cast_check.py content/models/characters/NAME.glb ...
 
 Per file: one skin of at most 128 joints carrying every humanoid bone name, four weights per vertex
 summing to one, the expected clips by name (loops closing on their first pose), at most ~6k
-triangles, under 2 MB, eyes with an emissive factor. Exits non-zero with a line per failure.
+triangles, under 2 MB, eyes with an emissive factor, single-sided materials, and every surface
+wound counter-clockwise seen from outside with normals agreeing (the game culls back faces).
+Exits non-zero with a line per failure.
 """
 
 import json
@@ -43,6 +45,11 @@ LOOPS = {"Idle", "Walk", "Run", "Aim", "CrouchIdle", "CrouchWalk", "Strafe", "Ea
 COMPONENTS = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT4": 16}
 FORMATS = {5120: "b", 5121: "B", 5122: "h", 5123: "H", 5125: "I", 5126: "f"}
 NORMALISED_MAX = {5121: 255.0, 5123: 65535.0}
+
+# share of a primitive's surface that must face outward; the rest is slack for torn hems and folds
+MIN_OUTWARD = 0.97
+# smooth normals round the sharp edges of thin blocks (a blade) and lean off a few faces there
+MIN_NORMALS_AGREE = 0.9
 
 
 def read_glb(data):
@@ -83,6 +90,89 @@ def accessor(doc, binary, index):
             vals = tuple(v / NORMALISED_MAX[acc["componentType"]] for v in vals)
         out.append(vals)
     return out
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def dot(a, b):
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+def pieces(pos, tris):
+    """Triangles grouped into connected pieces (vertices joined where they share a position)."""
+    parent = {}
+
+    def find(k):
+        while parent.setdefault(k, k) != k:
+            parent[k] = parent[parent[k]]
+            k = parent[k]
+        return k
+    keys = [tuple(round(c, 5) for c in p) for p in pos]
+    for t in tris:
+        a = find(keys[t[0]])
+        for i in t[1:]:
+            b = find(keys[i])
+            if a != b:
+                parent[b] = a
+    out = {}
+    for t in tris:
+        out.setdefault(find(keys[t[0]]), []).append(t)
+    return list(out.values())
+
+
+def outward_share(pos, tris):
+    """The share of surface area in pieces that enclose a positive volume.
+
+    Each piece (a limb, a dress, a thin hood) is summed as tetrahedra from its own centroid: a
+    surface wound counter-clockwise from outside encloses positive volume whatever its shape, thin
+    shells and open tubes included, and an inside-out one negative."""
+    good = total = 0.0
+    for piece in pieces(pos, tris):
+        vs = {i for t in piece for i in t}
+        c = tuple(sum(pos[i][k] for i in vs) / len(vs) for k in range(3))
+        vol = area = 0.0
+        for a, b, d in piece:
+            pa, pb, pd = sub(pos[a], c), sub(pos[b], c), sub(pos[d], c)
+            vol += dot(pa, cross(pb, pd))
+            n = cross(sub(pb, pa), sub(pd, pa))
+            area += dot(n, n) ** 0.5
+        total += area
+        if vol > 0:
+            good += area
+    return good / total if total > 0 else 1.0
+
+
+def normals_agree(pos, nrm, tris):
+    """The share of triangles whose vertex normals lean the way their winding faces."""
+    ok = 0
+    for a, b, d in tris:
+        n = cross(sub(pos[b], pos[a]), sub(pos[d], pos[a]))
+        if dot(n, (nrm[a][0] + nrm[b][0] + nrm[d][0], nrm[a][1] + nrm[b][1] + nrm[d][1],
+                   nrm[a][2] + nrm[b][2] + nrm[d][2])) > 0:
+            ok += 1
+    return ok / len(tris) if tris else 1.0
+
+
+def check_facing(doc, binary, prim, problems, where):
+    attrs = prim["attributes"]
+    pos = accessor(doc, binary, attrs["POSITION"])
+    idx = [i[0] for i in accessor(doc, binary, prim["indices"])] if "indices" in prim else list(range(len(pos)))
+    tris = [tuple(idx[i:i + 3]) for i in range(0, len(idx) - 2, 3)]
+    share = outward_share(pos, tris)
+    if share < MIN_OUTWARD:
+        problems.append(f"{where}: only {share * 100:.0f}% of its surface faces outward; the game culls back "
+                        "faces, so it would show its inside (wind it counter-clockwise seen from outside)")
+    if "NORMAL" in attrs:
+        agree = normals_agree(pos, accessor(doc, binary, attrs["NORMAL"]), tris)
+        if agree < MIN_NORMALS_AGREE:
+            problems.append(f"{where}: normals of only {agree * 100:.0f}% of its triangles agree with their "
+                            "winding; it would be lit from the wrong side")
 
 
 def check_clip_loops(doc, binary, anim, problems, where):
@@ -135,6 +225,8 @@ def check(path, expected_clips=None):
             tris += count // 3
             if "JOINTS_1" in attrs or "WEIGHTS_1" in attrs:
                 problems.append(f"{where}: more than four influences per vertex")
+            if prim.get("mode", 4) == 4:
+                check_facing(doc, binary, prim, problems, where)
             if "JOINTS_0" not in attrs or "WEIGHTS_0" not in attrs:
                 problems.append(f"{where}: not skinned (no JOINTS_0/WEIGHTS_0)")
                 continue
@@ -155,6 +247,10 @@ def check(path, expected_clips=None):
             problems.append(f"{path}: no clip named {c} (has {', '.join(sorted(clips)) or 'none'})")
         elif c in LOOPS:
             check_clip_loops(doc, binary, clips[c], problems, f"{path}: clip {c}")
+    for m in doc.get("materials", []):
+        if m.get("doubleSided"):
+            problems.append(f"{path}: material {m.get('name', '?')} is double-sided; the game culls back faces "
+                            "regardless, so the model must not rely on it")
     eyes = [m for m in doc.get("materials", []) if m.get("name") == "eye"]
     if eyes and not any(max(m.get("emissiveFactor", [0, 0, 0])) > 0 for m in eyes):
         problems.append(f"{path}: eye material has no emissive factor; eyes would not catch the light")

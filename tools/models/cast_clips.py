@@ -12,8 +12,8 @@ from mathutils import Vector
 from cast_pose import mirror_rot, rot
 
 
-# from the rest A down to arms hanging by the sides
-ARM_HANG = 24.0
+# from the rest A down to arms hanging by the sides, about 11 degrees out from vertical
+ARM_HANG = 27.0
 
 
 def smoothstep(a, b, x):
@@ -32,6 +32,14 @@ def posture(P, st, weight=1.0):
         P.turn("Head", rot(-h * 0.3))
 
 
+def hang_arm(P, side, x, y, z):
+    """The upper arm's turn, with the forward bend of the chest taken back out, so x = 0 hangs
+    plumb however far the back is hunched or leans into a run."""
+    up = P.world("UpperChest")[0] @ Vector((0.0, 0.0, 1.0))
+    pitch = math.degrees(math.atan2(-up.y, up.z))
+    P.set(side + "UpperArm", rot(-pitch) @ mirror_rot(side + "UpperArm", x, y + ARM_HANG, z))
+
+
 def plant_feet(P, st, left=(0, 0, 0), right=(0, 0, 0), pitch=(0.0, 0.0), toes=(0.0, 0.0)):
     """Legs reach for ankle targets (offsets in metres from the rest ankle), feet kept level."""
     for (side, off), p, tz in zip((("Left", left), ("Right", right)), pitch, toes):
@@ -43,6 +51,27 @@ def plant_feet(P, st, left=(0, 0, 0), right=(0, 0, 0), pitch=(0.0, 0.0), toes=(0
         P.set(side + "Toes", rot(tz))
 
 
+def soft_min(a, b, k):
+    """min(a, b) with its corner rounded over k, so the hips do not jolt where the limit takes over."""
+    h = max(k - abs(a - b), 0.0) / k
+    return min(a, b) - h * h * k / 4
+
+
+def hips_height(P, base, sway, offs):
+    """The hips' vertical offset: the gait's own bob and drop, lowered further wherever a long
+    stride would take a foot out of its leg's reach (most at the ends of the stance, as in a real
+    walk), so the planted feet stay where they are."""
+    z = base
+    for side, off in zip(("Left", "Right"), offs):
+        hip, knee = P.j[side + "UpperLeg"]
+        ankle = P.j[side + "LowerLeg"][1]
+        leg = 0.97 * ((knee - hip).length + (ankle - knee).length)
+        target = P.j[side + "Foot"][0] + Vector(off)
+        flat = (target.x - hip.x - sway) ** 2 + (target.y - hip.y) ** 2
+        z = soft_min(z, target.z + math.sqrt(max(leg * leg - flat, 0.0)) - hip.z, 0.02)
+    return z
+
+
 def gait(P, t, st, g):
     """Walk, run and their kin: feet planted during stance, swing on an arc, arms opposite."""
     H = P.j["Head"][1].z
@@ -52,8 +81,6 @@ def gait(P, t, st, g):
     L, lift, s = g["stride"], g["lift"] * H, g["stance"]
     direction = Vector(g.get("dir", (0.0, 1.0, 0.0)))
     bob = g["bob"] * H
-    P.offset = Vector((g["sway"] * H * math.sin(two * ph), 0.0, -g["drop"] * H - bob * math.cos(2 * two * ph)))
-    P.offset += Vector(g.get("shift", (0, 0, 0))) * H
     P.set("Hips", rot(g.get("tilt", 0.0), 2.0 * math.sin(two * ph) * g.get("roll", 1.0),
                       -g["yaw"] * math.cos(two * ph)))
     P.set("Spine", rot(g["lean"] * 0.4, 0, g["yaw"] * 0.5 * math.cos(two * ph)))
@@ -82,12 +109,16 @@ def gait(P, t, st, g):
         offs.append(tuple(direction * along + Vector((0, 0, z))))
         pitches.append(pitch)
         toes.append(toe)
+    sway = g["sway"] * H * math.sin(two * ph)
+    shift = Vector(g.get("shift", (0, 0, 0))) * H
+    z = hips_height(P, -g["drop"] * H - bob * math.cos(2 * two * ph), sway + shift.x, offs)
+    P.offset = Vector((sway, 0.0, z)) + shift
     plant_feet(P, st, offs[0], offs[1], pitches, toes)
     arm = g["arm"]
     for side, sgn in (("Left", 1.0), ("Right", -1.0)):
         swing = arm * math.cos(two * ph) * sgn
         base = g.get("arm_base", (0.0, 0.0, 0.0))
-        P.set(side + "UpperArm", mirror_rot(side + "UpperArm", base[0] + swing, base[1] + ARM_HANG, base[2]))
+        hang_arm(P, side, base[0] + swing, base[1], base[2])
         P.set(side + "LowerArm", mirror_rot(side + "LowerArm", -g["elbow"] - max(0.0, -swing) * 0.6, 0, 0))
         P.set(side + "Hand", mirror_rot(side + "Hand", -8.0, 0, 0))
     if g.get("hold"):
@@ -220,8 +251,7 @@ def idle(period=3.2, sway=0.008, breath=2.5, arms=(0, 0, 0), hold=None):
         P.set("Head", rot(2.0 * math.sin(w + 1.0), 0, 5.0 * math.sin(w)))
         posture(P, st)
         for side in ("Left", "Right"):
-            P.set(side + "UpperArm", mirror_rot(side + "UpperArm", arms[0] + 2 * math.sin(2 * w), arms[1] + ARM_HANG,
-                                                arms[2]))
+            hang_arm(P, side, arms[0] + 2 * math.sin(2 * w), arms[1], arms[2])
             P.set(side + "LowerArm", mirror_rot(side + "LowerArm", -12.0 - 3 * math.sin(2 * w), 0, 0))
             P.set(side + "Hand", mirror_rot(side + "Hand", -10.0, 0, 0))
         plant_feet(P, st)
@@ -230,10 +260,18 @@ def idle(period=3.2, sway=0.008, breath=2.5, arms=(0, 0, 0), hold=None):
     return fn
 
 
-def walking(**g):
-    base = dict(period=1.1, stride=0.62, lift=0.05, stance=0.62, bob=0.012, drop=0.04, sway=0.012, yaw=5.0,
-                lean=3.0, arm=16.0, elbow=14.0, heel=22.0, strike=12.0)
+def with_speed(base, g):
+    """The gait's settings; given a speed (m/s), the stride is what the feet must cover to keep
+    planted while the game moves the character at it."""
     base.update(g)
+    if "speed" in base:
+        base["stride"] = base.pop("speed") * base["stance"] * base["period"]
+    return base
+
+
+def walking(**g):
+    base = with_speed(dict(period=1.1, stride=0.62, lift=0.05, stance=0.62, bob=0.012, drop=0.04, sway=0.012,
+                           yaw=5.0, lean=3.0, arm=16.0, elbow=14.0, heel=22.0, strike=12.0), g)
 
     def fn(t, P, st, dur):
         gait(P, t, st, base)
@@ -242,9 +280,9 @@ def walking(**g):
 
 
 def running(**g):
-    base = dict(period=0.7, stride=0.9, lift=0.11, stance=0.38, bob=0.02, drop=0.07, sway=0.006, yaw=8.0,
-                lean=12.0, arm=38.0, elbow=75.0, heel=32.0, strike=8.0, arm_base=(-8.0, 0.0, 0.0))
-    base.update(g)
+    base = with_speed(dict(period=0.7, stride=0.9, lift=0.11, stance=0.38, bob=0.02, drop=0.035, sway=0.006,
+                           yaw=8.0, lean=12.0, arm=38.0, elbow=75.0, heel=32.0, strike=8.0,
+                           arm_base=(-8.0, 0.0, 0.0)), g)
 
     def fn(t, P, st, dur):
         gait(P, t, st, base)

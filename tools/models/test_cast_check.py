@@ -20,10 +20,33 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BONES = cast_check.REQUIRED_BONES
 
 
+def loft(outline, rings=4, inside_out=False):
+    """Triangles of an open tube along Z through a 2D outline, wound counter-clockwise from outside
+    when the outline turns counter-clockwise."""
+    n, tris = len(outline), []
+    ring = [[(x, y, 0.1 * r) for x, y in outline] for r in range(rings)]
+    for r in range(rings - 1):
+        for k in range(n):
+            a, b = ring[r][k], ring[r][(k + 1) % n]
+            c, d = ring[r + 1][(k + 1) % n], ring[r + 1][k]
+            tris += [(a, b, c), (a, c, d)]
+    return [(a, c, b) for a, b, c in tris] if inside_out else tris
+
+
+def arc(r, a0, a1, n):
+    return [(r * math.cos(a0 + (a1 - a0) * i / (n - 1)), r * math.sin(a0 + (a1 - a0) * i / (n - 1))) for i in range(n)]
+
+
+TUBE = arc(0.05, 0.0, 2 * math.pi * 11 / 12, 12)
+# a hood-like shell: most of a circle, 4 mm thick, its inner face looking at the axis
+SHELL = arc(0.1, -0.6, math.pi + 0.6, 10) + arc(0.096, math.pi + 0.6, -0.6, 10)
+
+
 def make_glb(joint_names=BONES, weights=(1.0, 0.0, 0.0, 0.0), clips=(("Idle", 0.0),), triangles=1,
-             eye_emissive=(0.2, 0.2, 0.2)):
-    """A tiny skinned character: `triangles` triangles on one skin, each clip one rotation channel
-    on the first joint turning by the given angle (radians) from its first key to its last."""
+             eye_emissive=(0.2, 0.2, 0.2), shape=None, flip_normals=False, double_sided=False):
+    """A tiny skinned character: `triangles` degenerate triangles on one skin (or the triangles of
+    `shape`, with flat normals), each clip one rotation channel on the first joint turning by the
+    given angle (radians) from its first key to its last."""
     bin_ = bytearray()
     views, accessors = [], []
 
@@ -36,8 +59,21 @@ def make_glb(joint_names=BONES, weights=(1.0, 0.0, 0.0, 0.0), clips=(("Idle", 0.
         accessors.append({"bufferView": len(views) - 1, "count": count, "type": typ, "componentType": ctype, **extra})
         return len(accessors) - 1
 
-    verts = 3 * triangles
-    pos = add([0.0] * (3 * verts), "f" * (3 * verts), verts, "VEC3", 5126, min=[0, 0, 0], max=[0, 0, 0])
+    attributes = {}
+    if shape:
+        verts = 3 * len(shape)
+        flat = [c for t in shape for p in t for c in p]
+        nrm = []
+        for a, b, c in shape:
+            u, v = cast_check.sub(b, a), cast_check.sub(c, a)
+            n = cast_check.cross(u, v)
+            ln = math.sqrt(cast_check.dot(n, n)) * (-1 if flip_normals else 1)
+            nrm += [x / ln for x in n] * 3
+        attributes["NORMAL"] = add(nrm, "f" * len(nrm), verts, "VEC3", 5126)
+    else:
+        verts = 3 * triangles
+        flat = [0.0] * (3 * verts)
+    pos = add(flat, "f" * (3 * verts), verts, "VEC3", 5126, min=[0, 0, 0], max=[0, 0, 0])
     jnt = add([0] * (4 * verts), "B" * (4 * verts), verts, "VEC4", 5121)
     wgt = add(list(weights) * verts, "f" * (4 * verts), verts, "VEC4", 5126)
     idx = add(list(range(verts)), "H" * verts, verts, "SCALAR", 5123)
@@ -54,9 +90,10 @@ def make_glb(joint_names=BONES, weights=(1.0, 0.0, 0.0, 0.0), clips=(("Idle", 0.
         "asset": {"version": "2.0"},
         "nodes": nodes,
         "meshes": [{"name": "body", "primitives": [{"attributes": {"POSITION": pos, "JOINTS_0": jnt,
-                                                                   "WEIGHTS_0": wgt}, "indices": idx}]}],
+                                                                   "WEIGHTS_0": wgt, **attributes},
+                                                    "indices": idx}]}],
         "skins": [{"joints": list(range(len(joint_names)))}],
-        "materials": [{"name": "eye", "emissiveFactor": list(eye_emissive)}],
+        "materials": [{"name": "eye", "emissiveFactor": list(eye_emissive), "doubleSided": double_sided}],
         "animations": animations,
         "accessors": accessors,
         "bufferViews": views,
@@ -101,11 +138,24 @@ class CheckerTest(unittest.TestCase):
             ("eyes that do not glow", make_glb(eye_emissive=(0, 0, 0)), "no emissive factor"),
             ("not a binary glTF", b"{}" * 20, "not a glTF 2 binary"),
             ("a truncated file", make_glb()[:-8], "header says"),
+            ("an inside-out sleeve", make_glb(shape=loft(TUBE, inside_out=True)), "0% of its surface faces outward"),
+            ("an inside-out hood", make_glb(shape=loft(SHELL, inside_out=True)), "0% of its surface faces outward"),
+            ("one sleeve of three inside out",
+             make_glb(shape=loft(TUBE) + loft([(x + 0.3, y) for x, y in TUBE], inside_out=True)
+                      + loft([(x - 0.3, y) for x, y in TUBE])), "67% of its surface faces outward"),
+            ("normals against the winding", make_glb(shape=loft(TUBE), flip_normals=True), "lit from the wrong side"),
+            ("a double-sided material", make_glb(double_sided=True), "material eye is double-sided"),
         ]
         for what, data, expected in cases:
             with self.subTest(what):
                 found = self.problems(data)
                 self.assertTrue(any(expected in p for p in found), f"{what}: {found}")
+
+    def test_outward_surfaces_pass_whatever_their_shape(self):
+        for what, shape in (("an open sleeve", loft(TUBE)), ("a thin hood", loft(SHELL)),
+                            ("a sleeve and a hood", loft(TUBE) + loft([(x, y + 0.5) for x, y in SHELL]))):
+            with self.subTest(what):
+                self.assertEqual(self.problems(make_glb(shape=shape)), [])
 
     def test_a_one_shot_clip_may_end_anywhere(self):
         self.assertEqual(self.problems(make_glb(clips=(("Death", 1.5),)), clips=("Death",)), [])
