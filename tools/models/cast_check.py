@@ -6,8 +6,9 @@ python3 tools/models/cast_check.py content/models/characters/NAME.glb ...
 Per file: one skin of at most 128 joints carrying every humanoid bone name, four weights per vertex
 summing to one, the expected clips by name (loops closing on their first pose), at most ~6k
 triangles, under 2 MB, eyes with an emissive factor, single-sided materials, and every surface
-wound counter-clockwise seen from outside with normals agreeing (the game culls back faces).
-Exits non-zero with a line per failure.
+wound counter-clockwise seen from outside with normals agreeing (the game culls back faces),
+planted feet in Walk and Run keeping up with the speeds the game moves the character at, and
+upper arms hanging by the sides in Idle, Walk and Run. Exits non-zero with a line per failure.
 """
 
 import json
@@ -40,6 +41,15 @@ EXPECTED = {
     "player_body": ["Idle", "Walk", "Run", "CrouchIdle", "CrouchWalk", "Strafe", "Death"],
 }
 EXPECTED["zombie_b"] = EXPECTED["zombie_c"] = EXPECTED["zombie_a"]
+# the speeds (m/s) the game moves each character at, walking and running: planted feet must keep up
+GAIT_SPEEDS = {"old_woman": (1.5, 4.5), "zombie_a": (0.9, 3.5), "zombie_b": (0.9, 3.5), "zombie_c": (0.9, 3.5),
+               "butcher": (1.5, 4.0), "fat": (1.2, 3.5), "masked_man": (1.4, 4.0), "hunter_a": (1.5, 4.0),
+               "hunter_b": (1.5, 4.0), "companion": (1.6, 4.5), "player_body": (1.6, 4.5)}
+SPEED_TOLERANCE = 0.05
+# arms hang by the sides when idle or walking (not out in the bind pose's A); rifles are held instead
+HANG_CLIPS = ("Idle", "Walk", "Run")
+MAX_ARM_OUT = 25.0
+ARMED = {"hunter_a", "companion"}
 LOOPS = {"Idle", "Walk", "Run", "Aim", "CrouchIdle", "CrouchWalk", "Strafe", "Eat", "Crawl", "Lie"}
 
 COMPONENTS = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT4": 16}
@@ -190,6 +200,108 @@ def check_clip_loops(doc, binary, anim, problems, where):
             return
 
 
+def qmul(a, b):
+    ax, ay, az, aw = a
+    bx, by, bz, bw = b
+    return (aw * bx + ax * bw + ay * bz - az * by, aw * by - ax * bz + ay * bw + az * bx,
+            aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz)
+
+
+def qrot(q, v):
+    x, y, z, _ = qmul(qmul(q, (v[0], v[1], v[2], 0.0)), (-q[0], -q[1], -q[2], q[3]))
+    return (x, y, z)
+
+
+class Clip:
+    """A clip's keys, played on the file's node tree: where each named node is at a time."""
+
+    def __init__(self, doc, binary, anim):
+        self.doc = doc
+        self.tracks = {}
+        for ch in anim["channels"]:
+            smp = anim["samplers"][ch["sampler"]]
+            times = [t[0] for t in accessor(doc, binary, smp["input"])]
+            self.tracks[(ch["target"]["node"], ch["target"]["path"])] = (times, accessor(doc, binary, smp["output"]))
+        self.length = max((tr[0][-1] for tr in self.tracks.values()), default=0.0)
+        self.times = sorted({t for tr in self.tracks.values() for t in tr[0]})
+        self.parent = {c: i for i, n in enumerate(doc["nodes"]) for c in n.get("children", [])}
+        self.names = {n.get("name"): i for i, n in enumerate(doc["nodes"])}
+
+    def local(self, node, path, t, default):
+        tr = self.tracks.get((node, path))
+        if tr is None:
+            return tuple(self.doc["nodes"][node].get(path, default))
+        times, vals = tr
+        k = max([i for i, x in enumerate(times) if x <= t + 1e-6] or [0])
+        if k + 1 >= len(times) or times[k + 1] <= times[k]:
+            return vals[k]
+        f = (t - times[k]) / (times[k + 1] - times[k])
+        return tuple(a + (b - a) * f for a, b in zip(vals[k], vals[k + 1]))
+
+    def position(self, name, t):
+        node, pos = self.names[name], (0.0, 0.0, 0.0)
+        while node is not None:
+            q = self.local(node, "rotation", t, (0, 0, 0, 1))
+            n = math.sqrt(sum(c * c for c in q)) or 1.0
+            pos = qrot(tuple(c / n for c in q), pos)
+            tr = self.local(node, "translation", t, (0, 0, 0))
+            pos = (pos[0] + tr[0], pos[1] + tr[1], pos[2] + tr[2])
+            node = self.parent.get(node)
+        return pos
+
+
+def planted_speed(clip, foot):
+    """How fast a foot slides back along +Z while it is down (within 1 cm of its lowest), m/s."""
+    ps = [clip.position(foot, t) for t in clip.times]
+    low = min(p[1] for p in ps)
+    v = sorted((ps[i][2] - ps[i + 1][2]) / (clip.times[i + 1] - clip.times[i]) for i in range(len(ps) - 1)
+               if ps[i][1] < low + 0.01 and ps[i + 1][1] < low + 0.01 and clip.times[i + 1] > clip.times[i])
+    return v[len(v) // 2] if v else 0.0
+
+
+def arm_out(clip, side):
+    """Angle of an upper arm's mean direction over a clip out from hanging plumb, degrees: the
+    swing of a walk cancels out, an arm held out to the side or trailing behind does not."""
+    m = [0.0, 0.0, 0.0]
+    for k in range(8):
+        t = clip.length * k / 8
+        s, e = clip.position(side + "UpperArm", t), clip.position(side + "LowerArm", t)
+        d = (e[0] - s[0], e[1] - s[1], e[2] - s[2])
+        n = math.sqrt(dot(d, d))
+        if n > 1e-9:
+            m = [a + b / n for a, b in zip(m, d)]
+    if dot(m, m) == 0:
+        return 0.0
+    return math.degrees(math.acos(max(-1.0, min(1.0, -m[1] / math.sqrt(dot(m, m))))))
+
+
+def check_motion(doc, binary, clips, name, problems, path):
+    for cname, want in zip(("Walk", "Run"), GAIT_SPEEDS.get(name, ())):
+        if cname not in clips:
+            continue
+        clip = Clip(doc, binary, clips[cname])
+        for foot in ("LeftFoot", "RightFoot"):
+            got = planted_speed(clip, foot)
+            if abs(got - want) > want * SPEED_TOLERANCE:
+                problems.append(f"{path}: clip {cname}: planted {foot} covers {got:.2f} m/s, the game moves "
+                                f"the character at {want} m/s; the feet would slide (fix its stride or period)")
+                break
+    if name in ARMED:
+        return
+    for cname in HANG_CLIPS:
+        if cname not in clips:
+            continue
+        clip = Clip(doc, binary, clips[cname])
+        for side in ("Left", "Right"):
+            if side + "UpperArm" not in clip.names:
+                continue
+            a = arm_out(clip, side)
+            if a > MAX_ARM_OUT:
+                problems.append(f"{path}: clip {cname}: {side} upper arm is held {a:.0f} deg from plumb, over "
+                                f"{MAX_ARM_OUT:.0f}; the arms would stand out like a scarecrow's")
+                break
+
+
 def check(path, expected_clips=None):
     """A list of problems with the character file at path; empty when it is fit to ship."""
     name = os.path.splitext(os.path.basename(path))[0]
@@ -251,6 +363,7 @@ def check(path, expected_clips=None):
         if m.get("doubleSided"):
             problems.append(f"{path}: material {m.get('name', '?')} is double-sided; the game culls back faces "
                             "regardless, so the model must not rely on it")
+    check_motion(doc, binary, clips, name, problems, path)
     eyes = [m for m in doc.get("materials", []) if m.get("name") == "eye"]
     if eyes and not any(max(m.get("emissiveFactor", [0, 0, 0])) > 0 for m in eyes):
         problems.append(f"{path}: eye material has no emissive factor; eyes would not catch the light")

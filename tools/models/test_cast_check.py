@@ -42,11 +42,34 @@ TUBE = arc(0.05, 0.0, 2 * math.pi * 11 / 12, 12)
 SHELL = arc(0.1, -0.6, math.pi + 0.6, 10) + arc(0.096, math.pi + 0.6, -0.6, 10)
 
 
+def walk_keys(speed, period=0.8, stance=0.6, steps=24):
+    """Translation keys of a foot running in place: down and sliding back at `speed` for the
+    stance, then lifted and carried forward again."""
+    stride = speed * stance * period
+    keys = []
+    for i in range(steps + 1):
+        u = i / steps
+        if u <= stance:
+            keys.append((u * period, (0.1, 0.0, stride / 2 - stride * u / stance)))
+        else:
+            f = (u - stance) / (1 - stance)
+            keys.append((u * period, (0.1, 0.1 * math.sin(math.pi * f), -stride / 2 + stride * f)))
+    return keys
+
+
+def arm_keys(degrees_out):
+    """An upper arm from the shoulder to the elbow, held the given angle out from plumb."""
+    a = math.radians(degrees_out)
+    return {"LeftUpperArm": [(0.0, (0.2, 1.4, 0.0)), (1.0, (0.2, 1.4, 0.0))],
+            "LeftLowerArm": [(t, (0.2 + 0.28 * math.sin(a), 1.4 - 0.28 * math.cos(a), 0.0)) for t in (0.0, 1.0)]}
+
+
 def make_glb(joint_names=BONES, weights=(1.0, 0.0, 0.0, 0.0), clips=(("Idle", 0.0),), triangles=1,
-             eye_emissive=(0.2, 0.2, 0.2), shape=None, flip_normals=False, double_sided=False):
+             eye_emissive=(0.2, 0.2, 0.2), shape=None, flip_normals=False, double_sided=False, moves=None):
     """A tiny skinned character: `triangles` degenerate triangles on one skin (or the triangles of
     `shape`, with flat normals), each clip one rotation channel on the first joint turning by the
-    given angle (radians) from its first key to its last."""
+    given angle (radians) from its first key to its last; moves: {clip: {joint: [(t, xyz)]}} adds
+    translation channels."""
     bin_ = bytearray()
     views, accessors = [], []
 
@@ -84,8 +107,16 @@ def make_glb(joint_names=BONES, weights=(1.0, 0.0, 0.0, 0.0), clips=(("Idle", 0.
         t = add([0.0, 1.0], "ff", 2, "SCALAR", 5126, min=[0.0], max=[1.0])
         q = [0.0, 0.0, 0.0, 1.0, math.sin(angle / 2), 0.0, 0.0, math.cos(angle / 2)]
         v = add(q, "f" * 8, 2, "VEC4", 5126)
-        animations.append({"name": name, "samplers": [{"input": t, "output": v}],
-                           "channels": [{"sampler": 0, "target": {"node": 0, "path": "rotation"}}]})
+        samplers = [{"input": t, "output": v}]
+        channels = [{"sampler": 0, "target": {"node": 0, "path": "rotation"}}]
+        for joint, keys in (moves or {}).get(name, {}).items():
+            ti = add([k[0] for k in keys], "f" * len(keys), len(keys), "SCALAR", 5126,
+                     min=[keys[0][0]], max=[keys[-1][0]])
+            vi = add([c for k in keys for c in k[1]], "f" * (3 * len(keys)), len(keys), "VEC3", 5126)
+            samplers.append({"input": ti, "output": vi})
+            channels.append({"sampler": len(samplers) - 1,
+                             "target": {"node": joint_names.index(joint), "path": "translation"}})
+        animations.append({"name": name, "samplers": samplers, "channels": channels})
     doc = {
         "asset": {"version": "2.0"},
         "nodes": nodes,
@@ -109,9 +140,9 @@ def make_glb(joint_names=BONES, weights=(1.0, 0.0, 0.0, 0.0), clips=(("Idle", 0.
 
 
 class CheckerTest(unittest.TestCase):
-    def problems(self, data, clips=("Idle",)):
+    def problems(self, data, clips=("Idle",), name="x"):
         with tempfile.TemporaryDirectory() as d:
-            path = os.path.join(d, "x.glb")
+            path = os.path.join(d, name + ".glb")
             with open(path, "wb") as f:
                 f.write(data)
             return cast_check.check(path, list(clips))
@@ -156,6 +187,25 @@ class CheckerTest(unittest.TestCase):
                             ("a sleeve and a hood", loft(TUBE) + loft([(x, y + 0.5) for x, y in SHELL]))):
             with self.subTest(what):
                 self.assertEqual(self.problems(make_glb(shape=shape)), [])
+
+    def gait_file(self, walk_speed, arm_out=10.0):
+        feet = {"LeftFoot": walk_keys(walk_speed), "RightFoot": walk_keys(walk_speed)}
+        return make_glb(clips=(("Idle", 0.0), ("Walk", 0.0)), moves={"Walk": feet, "Idle": arm_keys(arm_out)})
+
+    def test_gaits_and_arms_the_game_needs(self):
+        cases = [
+            ("walking at the game's speed, arms hanging", "old_woman", self.gait_file(1.5), None),
+            ("feet that slide", "old_woman", self.gait_file(0.9), "planted LeftFoot covers 0.90 m/s"),
+            ("arms out in an A", "old_woman", self.gait_file(1.5, 40.0), "held 40 deg from plumb"),
+            ("a rifle held forward is not an A", "companion", self.gait_file(1.6, 40.0), None),
+        ]
+        for what, name, data, expected in cases:
+            with self.subTest(what):
+                found = self.problems(data, clips=("Idle", "Walk"), name=name)
+                if expected is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any(expected in p for p in found), f"{what}: {found}")
 
     def test_a_one_shot_clip_may_end_anywhere(self):
         self.assertEqual(self.problems(make_glb(clips=(("Death", 1.5),)), clips=("Death",)), [])
