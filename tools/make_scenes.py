@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from scenes import generic, house, level, menu  # noqa: E402
+from scenes import generic, graveyard, house, level, menu  # noqa: E402
 from scenes.base import output, set_output, write_all  # noqa: E402
 
 
@@ -41,6 +41,8 @@ def main():
         level.level(n)
         if n == 2:
             house.house_content()
+        elif n == 3:
+            graveyard.graveyard_content()
         else:
             generic.content(n)
     write_all()
