@@ -269,7 +269,10 @@ def inventory_panel(s, refs):
             s.component(gun, comp("BoneFollower", animator=arms, bone="Weapon"))
             s.field(gun, s.objects[gun - 1]["components"][0]["type"], "animation",
                     {"arms": arms, "weapon": number, "fireState": fire, "reloadState": reload})
-        s.add(s.objects[gun - 1]["name"] + " Model", gun, components=[comp("MeshRenderer", model=model)])
+        drawn = s.add(s.objects[gun - 1]["name"] + " Model", gun, components=[comp("MeshRenderer", model=model)])
+        if arms:  # held by the first-person arms, the weapon shows with them
+            swap = next(c for c in s.objects[player - 1]["components"] if c["type"] == "CameraSwap")
+            swap["fields"]["firstPersonOnly"].append(drawn)
 
     weapons = {}
     for kind, (name, type_name, fields, model, number, clips) in WEAPONS.items():

@@ -37,7 +37,7 @@ def player(s, gc, camera, start):
     flash = s.add("Muzzle Flash", hand, active=False, position=[0.25, -0.2, 0.9],
                   components=[comp("Light", type="Point", color="#ffc873", intensity=3, range=6)])
     s.component(player, comp("PlayerMover", cameraTarget=camera, firstPersonCamera=fps, headHeight=1.5, body=body))
-    s.component(player, comp("CameraSwap", thirdPersonCamera=camera, firstPersonCamera=fps, firstPersonOnly=arms_model,
-                                 thirdPersonOnly=body))
+    s.component(player, comp("CameraSwap", thirdPersonCamera=camera, firstPersonCamera=fps, firstPersonOnly=[arms_model],
+                                 thirdPersonOnly=[body]))
     return {"player": player, "fps": fps, "arms": arms, "shooter": player, "hand": hand, "muzzle_flash": flash,
             "shot_sound": hand}

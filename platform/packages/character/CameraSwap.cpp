@@ -40,8 +40,10 @@ void CameraSwap::Swap() {
 void CameraSwap::apply() {
     if (Camera* c = thirdPersonCamera.get()) c->setEnabled(!firstPerson());
     if (Camera* c = firstPersonCamera.get()) c->setEnabled(firstPerson());
-    if (GameObject* g = firstPersonOnly.get()) g->setActive(firstPerson());
-    if (GameObject* g = thirdPersonOnly.get()) g->setActive(!firstPerson());
+    for (const Ref<GameObject>& g : firstPersonOnly)
+        if (g) g->setActive(firstPerson());
+    for (const Ref<GameObject>& g : thirdPersonOnly)
+        if (g) g->setActive(!firstPerson());
 }
 
 }  // namespace platform

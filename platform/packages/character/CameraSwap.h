@@ -3,6 +3,8 @@
 // Exactly one of the two cameras is enabled, so the other never draws over it. Every swap stores
 // the view under "cam"; at start the stored view comes back.
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -17,11 +19,11 @@ public:
 
     Ref<Camera> thirdPersonCamera;
     Ref<Camera> firstPersonCamera;
-    // Shown only in the first-person view: the arms, which would float before the body seen from
-    // behind.
-    Ref<GameObject> firstPersonOnly;
+    // Shown only in the first-person view: the arms and what they hold, which would float before
+    // the body seen from behind.
+    std::vector<Ref<GameObject>> firstPersonOnly;
     // Shown only in the third-person view: the body, which the first-person camera sits inside.
-    Ref<GameObject> thirdPersonOnly;
+    std::vector<Ref<GameObject>> thirdPersonOnly;
 
     int view() const { return view_; }
     bool firstPerson() const { return view_ == kFirstPerson; }

@@ -31,9 +31,9 @@ protected:
         swap->thirdPersonCamera = Ref<Camera>(third);
         swap->firstPersonCamera = Ref<Camera>(first);
         arms = world.createObject("FP Arms", first->transform());
-        swap->firstPersonOnly = arms;
+        swap->firstPersonOnly = {arms};
         body = world.createObject("Player Body", player->transform());
-        swap->thirdPersonOnly = body;
+        swap->thirdPersonOnly = {body};
         world.tick(kDt);
     }
     void expectView(int view) {
