@@ -68,25 +68,29 @@ class FieldOfViewTest : public ::testing::Test, public SensorScene {};
 TEST(FieldOfView, SeesInsideTheConeAndRadiusWithNothingInTheWay) {
     struct Case {
         const char* name;
+        float viewAngle;
         glm::vec3 at;
         int layer;
         int wallLayer;  // -1: no wall, else a wall 2.5 m ahead on this layer
         std::size_t expected;
     };
     const Case cases[] = {
-        {"straight ahead", {0.f, 0.f, 5.f}, kTargetLayer, -1, 1},
-        {"44.9 degrees off", atDegrees(44.9f, 5.f), kTargetLayer, -1, 1},
-        {"on the cone's edge", {5.f, 0.f, 5.f}, kTargetLayer, -1, 0},
-        {"behind", {0.f, 0.f, -5.f}, kTargetLayer, -1, 0},
-        {"collider outside the radius", {0.f, 0.f, 11.f}, kTargetLayer, -1, 0},
-        {"collider reaching into the radius", {0.f, 0.f, 10.1f}, kTargetLayer, -1, 1},
-        {"not on a target layer", {0.f, 0.f, 5.f}, kOtherLayer, -1, 0},
-        {"behind a wall", {0.f, 0.f, 5.f}, kTargetLayer, kWallLayer, 0},
-        {"behind a wall of a layer that does not block", {0.f, 0.f, 5.f}, kTargetLayer, kOtherLayer, 1},
+        {"straight ahead", 90.f, {0.f, 0.f, 5.f}, kTargetLayer, -1, 1},
+        {"44.9 degrees off", 90.f, atDegrees(44.9f, 5.f), kTargetLayer, -1, 1},
+        {"on the cone's edge", 90.f, {5.f, 0.f, 5.f}, kTargetLayer, -1, 0},
+        {"on the edge of a half-space cone", 180.f, {5.f, 0.f, 0.f}, kTargetLayer, -1, 0},
+        {"just inside a half-space cone", 180.f, atDegrees(89.9f, 5.f), kTargetLayer, -1, 1},
+        {"behind", 90.f, {0.f, 0.f, -5.f}, kTargetLayer, -1, 0},
+        {"collider outside the radius", 90.f, {0.f, 0.f, 11.f}, kTargetLayer, -1, 0},
+        {"collider reaching into the radius", 90.f, {0.f, 0.f, 10.1f}, kTargetLayer, -1, 1},
+        {"not on a target layer", 90.f, {0.f, 0.f, 5.f}, kOtherLayer, -1, 0},
+        {"behind a wall", 90.f, {0.f, 0.f, 5.f}, kTargetLayer, kWallLayer, 0},
+        {"behind a wall of a layer that does not block", 90.f, {0.f, 0.f, 5.f}, kTargetLayer, kOtherLayer, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SensorScene scene;
+        scene.sensor->viewAngle = c.viewAngle;
         scene.target(c.at, true, c.layer);
         if (c.wallLayer >= 0) scene.wall({0.f, 0.f, 2.5f}, c.wallLayer);
         EXPECT_EQ(scene.seen(), c.expected);
