@@ -18,7 +18,8 @@ using namespace platform;
 
 namespace {
 
-// Closer than this the direction to a collider is undefined: it is the sensor's own body.
+// Closer than this there is no direction to a collider's object (most often the sensor's own
+// body); such a collider is left out rather than looked at along a NaN ray.
 constexpr float kSamePlace = 1e-5f;
 
 // Shared by every sensor: refreshes run one after another on the main thread. One slot more
