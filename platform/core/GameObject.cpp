@@ -17,6 +17,7 @@ void GameObject::setLayer(int layer) {
         logError("GameObject '", name_, "': layer ", layer, " is outside 0..31; the layer stays ", layer_);
         return;
     }
+    if (layer_ != layer) Transform::noteChange();
     layer_ = layer;
 }
 

@@ -20,6 +20,7 @@ struct TransformFields {
 GLOAM_COMPONENT(Transform, Component) { TransformFields::describe(t); }
 
 void Transform::markDirty() {
+    noteChange();
     // Invariant: below a stale transform everything is stale, so the walk can stop there.
     if (dirty_) return;
     dirty_ = true;

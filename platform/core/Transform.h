@@ -2,6 +2,8 @@
 // Position, rotation and scale of a game object in the hierarchy. World placement is cached and
 // recomputed lazily: changing a transform marks its subtree stale, reading recomputes the path.
 
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +71,11 @@ public:
     // For code that wrote the local fields directly (scene loading, template copies).
     void invalidate();
 
+    // Grows whenever any transform (or an object's layer) changes, so that a service mirroring
+    // them (physics bodies) can skip its walk when nothing moved since the last one.
+    static std::uint64_t changes() { return changes_.load(std::memory_order_relaxed); }
+    static void noteChange() { changes_.fetch_add(1, std::memory_order_relaxed); }
+
 private:
     friend class World;
     friend struct TransformFields;
@@ -84,6 +91,7 @@ private:
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 lossyScale_{1.f};
     mutable bool dirty_ = true;
+    static inline std::atomic<std::uint64_t> changes_{0};
 };
 
 }  // namespace platform

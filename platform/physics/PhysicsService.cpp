@@ -26,6 +26,7 @@ void PhysicsService::add(Collider& c) {
     if (c.serviceIndex_ >= 0) return;
     c.serviceIndex_ = int(colliders_.size());
     colliders_.push_back(&c);
+    newColliders_ = true;
 }
 
 void PhysicsService::remove(Collider& c) {
@@ -38,6 +39,11 @@ void PhysicsService::remove(Collider& c) {
 }
 
 void PhysicsService::syncBeforeStep() {
+    // Every query syncs first: without a change anywhere since the last walk there is nothing to do.
+    const std::uint64_t changes = Transform::changes();
+    if (changes == syncedChanges_ && !newColliders_) return;
+    syncedChanges_ = changes;
+    newColliders_ = false;
     for (Collider* c : colliders_) {
         if (!c->body_.valid()) continue;
         Transform* t = c->transform();

@@ -66,6 +66,8 @@ private:
     World& world_;
     PhysicsWorld physics_;
     std::vector<Collider*> colliders_;
+    std::uint64_t syncedChanges_ = ~std::uint64_t{0};  // Transform::changes() at the last walk
+    bool newColliders_ = false;
     std::vector<BodyId> scratch_;
 };
 

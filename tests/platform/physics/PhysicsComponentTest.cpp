@@ -102,6 +102,28 @@ TEST_F(PhysicsComponentTest, ABodyMovedWhileDisabledIsFoundWhereItNowIs) {
     EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
 }
 
+// Queries between steps see what code moved since the last one, however many queries came before,
+// and nothing stale: a move, a move of a parent, a change of layer.
+TEST_F(PhysicsComponentTest, QueriesBetweenStepsSeeEveryMoveSinceTheLastQuery) {
+    PhysicsService& physics = world.service<PhysicsService>();
+    GameObject* rig = world.createObject("rig");
+    GameObject* crate = box("crate", {0, 0, 5}, {1, 1, 1});
+    crate->transform()->setParent(rig->transform());
+    world.tick(0.02f);
+    RaycastHit hit;
+    const auto distance = [&](std::uint32_t mask = LayerTable::kAllLayers) {
+        return physics.raycast({0, 0, 0}, {0, 0, 1}, 20, hit, mask) ? hit.distance : -1.f;
+    };
+    EXPECT_NEAR(distance(), 4.5f, 1e-3f);
+    EXPECT_NEAR(distance(), 4.5f, 1e-3f) << "a second query with nothing moved";
+    crate->transform()->setPosition({0, 0, 8});
+    EXPECT_NEAR(distance(), 7.5f, 1e-3f);
+    rig->transform()->setPosition({0, 0, 2});
+    EXPECT_NEAR(distance(), 9.5f, 1e-3f) << "moved with its parent";
+    crate->setLayer(9);
+    EXPECT_LT(distance(LayerTable::bit(0)), 0.f) << "no longer on the default layer";
+}
+
 TEST_F(PhysicsComponentTest, OverlapFillsNoMoreThanTheBuffer) {
     for (int i = 0; i < 6; ++i) box("crate", {float(i), 0, 0}, {0.5f, 0.5f, 0.5f});
     box("far", {30, 0, 0}, {0.5f, 0.5f, 0.5f});
