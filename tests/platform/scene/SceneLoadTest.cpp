@@ -59,6 +59,8 @@ TEST_F(SceneLoadTest, EveryFieldKindReadsBack) {
     EXPECT_EQ(probe->combo[1].damage, 15);
     EXPECT_FLOAT_EQ(probe->combo[1].delay, 0.5f);
     EXPECT_EQ(probe->clip.path, "audio/silence.wav");
+    EXPECT_EQ(probe->mask.bits, (1u << 9) | 1u) << "layer names resolve through project.json";
+    EXPECT_EQ(probe->sight.bits, 6u);
     EXPECT_EQ(probe->spawn.path, "prefabs/Zombie.json");
     ASSERT_TRUE(probe->spawn.root);
     EXPECT_EQ(probe->spawn.root->name(), "Zombie");
@@ -132,6 +134,9 @@ TEST_F(SceneLoadTest, WrittenSceneReadsBackToTheSameScene) {
     EXPECT_EQ(again->layer(), 8);
     EXPECT_EQ(p->anchor.get(), findAny(copy, "Point A")->transform());
     EXPECT_EQ(p->onDeath.calls.size(), 9u);
+    EXPECT_EQ(p->mask.bits, (1u << 9) | 1u);
+    EXPECT_EQ(p->sight.bits, 6u) << "a mask with an unnamed layer is written as its number";
+    EXPECT_EQ(findAny(copy, "Buddy")->getComponent<Probe>()->mask.bits, LayerMask::kAll);
     EXPECT_EQ(SceneWriter::write(copy, *again->scene(), &scenes.settings()), first);
 }
 
