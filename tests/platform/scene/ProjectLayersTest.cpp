@@ -48,14 +48,14 @@ TEST_F(ProjectLayersTest, NonCollidingPairsLetBodiesPassThrough) {
 TEST_F(ProjectLayersTest, AnotherContentFolderReplacesNamesAndPairs) {
     const auto root = std::filesystem::temp_directory_path() / ("gloam-layers-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root);
-    std::ofstream(root / "project.json") << R"({ "layers": { "9": "player" } })";
+    std::ofstream(root / "project.json") << R"({ "layers": { "5": "enemies" } })";
     scenes.setContentRoot(root.string());
     std::filesystem::remove_all(root);
 
     const LayerTable& layers = physics().layers();
-    EXPECT_EQ(layers.find("player"), 9) << "a name may move to another layer";
-    EXPECT_EQ(layers.find("enemies"), -1);
-    EXPECT_EQ(layers.name(8), "");
+    EXPECT_EQ(layers.find("enemies"), 5) << "a name may move to another layer";
+    EXPECT_EQ(layers.find("player"), -1);
+    EXPECT_EQ(layers.name(9), "");
     EXPECT_EQ(layers.find("Default"), 0);
     EXPECT_TRUE(layers.collide(8, 9));
 }

@@ -123,6 +123,8 @@ TEST_F(SceneLoadTest, AwakeSeesFinalFieldsAndRefsAndStartFollows) {
 TEST_F(SceneLoadTest, WrittenSceneReadsBackToTheSameScene) {
     const std::string first = SceneWriter::write(world, *player->scene(), &scenes.settings());
     EXPECT_NE(first.find(R"("stringKey": "greeting.hello")"), std::string::npos) << "a call's string key is kept";
+    EXPECT_NE(first.find(R"("mask": ["Default", "enemies"])"), std::string::npos) << "a mask of named layers keeps its names";
+    EXPECT_NE(first.find(R"("sight": 6)"), std::string::npos) << "layer 2 has no name, so the mask is its number";
     World copy;
     const ParsedScene parsed = SceneReader(scenes.settingsShared(), ContentRoots(fixtures())).readText(first, "saved.json");
     ASSERT_TRUE(parsed.ok()) << (parsed.issues.empty() ? "" : parsed.issues.front().text());
