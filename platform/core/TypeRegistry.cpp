@@ -40,6 +40,7 @@ const char* valueKindName(ValueKind kind) {
         case ValueKind::Event: return "event";
         case ValueKind::Prefab: return "template";
         case ValueKind::Asset: return "asset";
+        case ValueKind::LayerMask: return "layer mask";
     }
     return "?";
 }

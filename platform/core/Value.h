@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Color.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -27,6 +28,7 @@ enum class ValueKind : std::uint8_t {
     Event,   // a SceneEvent
     Prefab,  // a PrefabRef: a template by path
     Asset,   // an AssetRef: a sound, an animator controller, a mesh... by path
+    LayerMask,  // a LayerMask: layer names or a number
 };
 
 const char* valueKindName(ValueKind kind);
@@ -142,6 +144,7 @@ template <> struct ValueTypeTraits<glm::quat> { static ValueType make() { return
 template <> struct ValueTypeTraits<Color> { static ValueType make() { return detail::basicType<Color>(ValueKind::Color, "color"); } };
 template <> struct ValueTypeTraits<PrefabRef> { static ValueType make() { return detail::basicType<PrefabRef>(ValueKind::Prefab, "template"); } };
 template <> struct ValueTypeTraits<AssetRef> { static ValueType make() { return detail::basicType<AssetRef>(ValueKind::Asset, "asset"); } };
+template <> struct ValueTypeTraits<LayerMask> { static ValueType make() { return detail::basicType<LayerMask>(ValueKind::LayerMask, "layer mask"); } };
 
 template <DescribedEnum E>
 struct ValueTypeTraits<E> {

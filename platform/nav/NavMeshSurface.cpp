@@ -52,7 +52,7 @@ void NavMeshSurface::Bake() {
     NavInputGeometry geometry;
     for (GameObject* g : world().objects()) {
         if (!g->activeInHierarchy() || g->scene() != gameObject()->scene()) continue;
-        if (layerMask != -1 && !(std::uint32_t(layerMask) & (1u << g->layer()))) continue;
+        if (!layerMask.contains(g->layer())) continue;
         for (const auto& c : g->components()) {
             auto* col = dynamic_cast<const Collider*>(c.get());
             if (!col || !col->enabled() || col->isTrigger || col->attachedRigidbody()) continue;

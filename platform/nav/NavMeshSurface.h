@@ -4,12 +4,13 @@
 // by a hash of that geometry, so a level loads its mesh without baking the second time.
 
 #include "platform/core/Component.h"
+#include "platform/core/LayerMask.h"
 
 namespace platform {
 
 class NavMeshSurface : public Component {
 public:
-    int layerMask = -1;  // layers whose colliders are walkable geometry; -1: all
+    LayerMask layerMask{LayerMask::kAll};  // layers whose colliders are walkable geometry
     float agentRadius = 0.5f;
     float agentHeight = 1.8f;
     float agentMaxClimb = 0.4f;

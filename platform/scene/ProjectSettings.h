@@ -1,17 +1,22 @@
 #pragma once
-// The project's tags and layer names (content/project.json):
-//   {"tags": ["Enemy", ...], "layers": {"0": "Default", "8": "world", ...}}
+// The project's tags, layer names and the layer pairs that never collide (content/project.json):
+//   {"tags": ["Enemy", ...], "layers": {"0": "Default", "8": "world", ...},
+//    "nonCollidingLayers": [["world", "Ignore Raycast"], ...]}
 // Scene files may only use tags listed here (or built in) and name layers by these names.
-// Other services (physics) read the layer names from here too.
+// The scene manager hands the layer names and pairs to the physics world.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/JsonDocument.h"
 #include "platform/scene/SceneIssue.h"
 
 namespace platform {
+
+class IssueSink;
 
 class ProjectSettings {
 public:
@@ -36,9 +41,17 @@ public:
     const std::string& layerName(int layer) const;
     void setLayerName(int layer, std::string name);
 
+    // Every pair collides unless project.json lists it under "nonCollidingLayers".
+    bool layersCollide(int a, int b) const;
+    void setLayersCollide(int a, int b, bool collide);
+
 private:
+    void parseNonColliding(const Json& pairs, const JsonDocument& doc, IssueSink& sink);
+    int layerOf(const Json& entry, int line, IssueSink& sink, const std::string& where) const;
+
     std::vector<std::string> tags_;
     std::array<std::string, kLayerCount> layers_;
+    std::array<std::uint32_t, kLayerCount> collide_;
 };
 
 }  // namespace platform

@@ -74,6 +74,7 @@ public:
                 break;
             }
             case ValueKind::Asset: static_cast<AssetRef*>(p)->path = v.text; break;
+            case ValueKind::LayerMask: static_cast<LayerMask*>(p)->bits = std::uint32_t(v.i); break;
         }
     }
 

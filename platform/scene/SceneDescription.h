@@ -39,7 +39,7 @@ struct SceneFieldDesc;
 struct SceneValue {
     const ValueType* type = nullptr;
     int line = 0;
-    int i = 0;                 // int, enum, bool
+    int i = 0;                 // int, enum, bool; a layer mask's bits
     float f = 0;
     std::string text;          // string; template or asset path as written
     std::string key;           // template: its cache key

@@ -9,6 +9,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsService.h"
+#include "platform/scene/ProjectLayers.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/Templates.h"
 #include "platform/scene/TextFile.h"
@@ -70,6 +72,7 @@ void SceneManager::setContentRoot(const std::string& root) {
         build_.parse(text, "build.json", issues, root);
     }
     settings_ = std::make_shared<const ProjectSettings>(ProjectSettings::load(root + "/project.json", "project.json", issues));
+    useProjectLayers(*settings_, world_.service<PhysicsService>().bodies());
     logIssues(issues);
 }
 

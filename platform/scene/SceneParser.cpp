@@ -32,7 +32,7 @@ public:
     FileParser(const JsonDocument& doc, IssueSink& sink, PlacementContext& context, const ContentRoots& roots,
                SceneDescription& out)
         : doc_(doc), sink_(sink), settings_(context.settings), context_(context), roots_(roots),
-          reader_(doc, sink, roots), out_(out) {}
+          reader_(doc, sink, roots, context.settings), out_(out) {}
 
     void run(bool asTemplate) {
         const Json& root = doc_.root();

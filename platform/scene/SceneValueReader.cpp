@@ -93,8 +93,9 @@ const char* jsonKindName(const Json& j) {
     }
 }
 
-SceneValueReader::SceneValueReader(const JsonDocument& doc, IssueSink& sink, const ContentRoots& roots)
-    : doc_(doc), sink_(sink), roots_(roots) {}
+SceneValueReader::SceneValueReader(const JsonDocument& doc, IssueSink& sink, const ContentRoots& roots,
+                                   const ProjectSettings& settings)
+    : doc_(doc), sink_(sink), roots_(roots), settings_(settings) {}
 
 int SceneValueReader::lineOf(const Json& json, int fallback) const {
     const int line = doc_.lineOf(json);
@@ -242,8 +243,47 @@ bool SceneValueReader::read(const Json& json, const ValueType& type, const Field
         case ValueKind::Event: return readEvent(json, field, line, out);
         case ValueKind::Prefab:
         case ValueKind::Asset: return readPath(json, type, field, line, out);
+        case ValueKind::LayerMask: return readLayerMask(json, field, line, out);
     }
     return false;
+}
+
+bool SceneValueReader::readLayerMask(const Json& json, const FieldPath& field, int line, SceneValue& out) {
+    std::uint32_t bits = 0;
+    if (json.is_number()) {
+        if (json.is_number_unsigned() && json.get<std::uint64_t>() <= LayerMask::kAll) {
+            bits = std::uint32_t(json.get<std::uint64_t>());
+        } else if (json.is_number_integer() && json.get<std::int64_t>() == -1) {
+            bits = LayerMask::kAll;
+        } else {
+            sink_.error(line, field.str(),
+                        "the number " + json.dump() + " is not a layer mask (0..4294967295, or -1 for every layer)");
+            return false;
+        }
+    } else if (json.is_array()) {
+        bool ok = true;
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            const FieldPath item(field, i);
+            const int at = lineOf(json[i], line);
+            if (!json[i].is_string()) {
+                ok = mismatch(json[i], "a layer name", item, at) && ok;
+                continue;
+            }
+            const std::string& name = json[i].get_ref<const std::string&>();
+            const int layer = settings_.layerNamed(name);
+            if (layer < 0) {
+                sink_.error(at, item.str(), "unknown layer '" + name + "' (add it to project.json)");
+                ok = false;
+                continue;
+            }
+            bits |= 1u << layer;
+        }
+        if (!ok) return false;
+    } else {
+        return mismatch(json, "a list of layer names or a number", field, line);
+    }
+    out.i = int(bits);
+    return true;
 }
 
 bool SceneValueReader::readPath(const Json& json, const ValueType& type, const FieldPath& field, int line,

@@ -12,6 +12,7 @@
 #include "platform/scene/FieldPath.h"
 #include "platform/scene/IssueSink.h"
 #include "platform/scene/JsonDocument.h"
+#include "platform/scene/ProjectSettings.h"
 #include "platform/scene/SceneDescription.h"
 
 namespace platform {
@@ -34,7 +35,8 @@ struct CallUse {
 
 class SceneValueReader {
 public:
-    SceneValueReader(const JsonDocument& doc, IssueSink& sink, const ContentRoots& roots);
+    // Layer masks name their layers through `settings`.
+    SceneValueReader(const JsonDocument& doc, IssueSink& sink, const ContentRoots& roots, const ProjectSettings& settings);
 
     // References read from now on belong to this object (an index into the file's objects).
     void setObject(std::size_t index) { object_ = index; }
@@ -49,6 +51,7 @@ private:
     bool readEvent(const Json& json, const FieldPath& field, int line, SceneValue& out);
     bool readCall(const Json& json, const FieldPath& field, int line, SceneCallDesc& call);
     bool readArgument(const Json& json, const FieldPath& field, int line, SceneCallDesc& call);
+    bool readLayerMask(const Json& json, const FieldPath& field, int line, SceneValue& out);
     bool readPath(const Json& json, const ValueType& type, const FieldPath& field, int line, SceneValue& out);
     bool readId(const Json& json, const FieldPath& field, int line, std::string& id);
     bool mismatch(const Json& json, const char* expected, const FieldPath& field, int line);
@@ -57,6 +60,7 @@ private:
     const JsonDocument& doc_;
     IssueSink& sink_;
     const ContentRoots& roots_;
+    const ProjectSettings& settings_;
     std::size_t object_ = 0;
     std::vector<RefUse> refs_;
     std::vector<TemplateUse> templates_;

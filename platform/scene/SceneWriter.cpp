@@ -313,8 +313,22 @@ private:
                 const auto& a = *static_cast<const AssetRef*>(p);
                 return a.path.empty() ? Json(nullptr) : Json(a.path);
             }
+            case ValueKind::LayerMask: return layerMask(*static_cast<const LayerMask*>(p));
         }
         return nullptr;
+    }
+
+    // Names when the project names every layer of the mask; otherwise the number.
+    Json layerMask(LayerMask mask) const {
+        if (mask.bits == LayerMask::kAll) return -1;
+        Json names = Json::array();
+        for (int layer = 0; layer < ProjectSettings::kLayerCount; ++layer) {
+            if (!mask.contains(layer)) continue;
+            const std::string& name = settings_ ? settings_->layerName(layer) : std::string();
+            if (name.empty()) return mask.bits;
+            names.push_back(name);
+        }
+        return names;
     }
 
     Json event(const SceneEvent& e, const std::string& where) {

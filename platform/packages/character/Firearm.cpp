@@ -28,6 +28,7 @@ GLOAM_COMPONENT(Firearm, Component) {
     t.field("range", &Firearm::range);
     t.field("pellets", &Firearm::pellets);
     t.field("spreadAngle", &Firearm::spreadAngle);
+    t.field("hitMask", &Firearm::hitMask);
     t.field("aimReference", &Firearm::aimReference);
     t.field("isAiming", &Firearm::isAiming);
     t.field("muzzleFlash", &Firearm::muzzleFlash);

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneEvent.h"
@@ -37,7 +38,7 @@ public:
     float range = 100.f;
     int pellets = 1;
     float spreadAngle = 0.f;  // degrees from the aim axis
-    std::uint32_t hitMask = 0xffffffffu;
+    LayerMask hitMask{LayerMask::kAll};
     Ref<Transform> aimReference;  // where shots start and which way they go; the weapon itself when unset
     bool isAiming = false;
     Ref<GameObject> muzzleFlash;      // a light or glowing object shown for muzzleFlashTime per shot

@@ -14,6 +14,7 @@ GLOAM_COMPONENT(MeleeWeapon, Component) {
     t.field("hitRadius", &MeleeWeapon::hitRadius);
     t.field("blade", &MeleeWeapon::blade);
     t.field("owner", &MeleeWeapon::owner);
+    t.field("hitMask", &MeleeWeapon::hitMask);
     t.field("animation", &MeleeWeapon::animation);
     t.method("Swing", &MeleeWeapon::Swing);
 }

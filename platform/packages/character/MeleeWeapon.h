@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -22,7 +23,7 @@ public:
     float hitRadius = 1.f;
     Ref<Transform> blade;          // the centre of the swing; the weapon itself when unset
     Ref<GameObject> owner;         // the attacker; its colliders are never struck
-    std::uint32_t hitMask = 0xffffffffu;
+    LayerMask hitMask{LayerMask::kAll};
     WeaponAnimation animation;  // fireState is the swing
 
     GameObject* attacker() const { return owner ? owner.get() : gameObject(); }

@@ -17,6 +17,7 @@ GLOAM_COMPONENT(Rocket, Component) {
     t.field("maxDistance", &Rocket::maxDistance);
     t.field("blastRadius", &Rocket::blastRadius);
     t.field("blastDamage", &Rocket::blastDamage);
+    t.field("hitMask", &Rocket::hitMask);
 }
 
 void Rocket::update() {

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/LayerMask.h"
 
 namespace platform {
 
@@ -19,7 +20,7 @@ public:
     float maxDistance = 100.f;
     float blastRadius = 5.f;
     int blastDamage = 100;
-    std::uint32_t hitMask = 0xffffffffu;
+    LayerMask hitMask{LayerMask::kAll};
 
     bool exploded() const { return exploded_; }
 

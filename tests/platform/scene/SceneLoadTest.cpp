@@ -59,6 +59,8 @@ TEST_F(SceneLoadTest, EveryFieldKindReadsBack) {
     EXPECT_EQ(probe->combo[1].damage, 15);
     EXPECT_FLOAT_EQ(probe->combo[1].delay, 0.5f);
     EXPECT_EQ(probe->clip.path, "audio/silence.wav");
+    EXPECT_EQ(probe->mask.bits, (1u << 9) | 1u) << "layer names resolve through project.json";
+    EXPECT_EQ(probe->sight.bits, 6u);
     EXPECT_EQ(probe->spawn.path, "prefabs/Zombie.json");
     ASSERT_TRUE(probe->spawn.root);
     EXPECT_EQ(probe->spawn.root->name(), "Zombie");
@@ -121,6 +123,8 @@ TEST_F(SceneLoadTest, AwakeSeesFinalFieldsAndRefsAndStartFollows) {
 TEST_F(SceneLoadTest, WrittenSceneReadsBackToTheSameScene) {
     const std::string first = SceneWriter::write(world, *player->scene(), &scenes.settings());
     EXPECT_NE(first.find(R"("stringKey": "greeting.hello")"), std::string::npos) << "a call's string key is kept";
+    EXPECT_NE(first.find(R"("mask": ["Default", "enemies"])"), std::string::npos) << "a mask of named layers keeps its names";
+    EXPECT_NE(first.find(R"("sight": 6)"), std::string::npos) << "layer 2 has no name, so the mask is its number";
     World copy;
     const ParsedScene parsed = SceneReader(scenes.settingsShared(), ContentRoots(fixtures())).readText(first, "saved.json");
     ASSERT_TRUE(parsed.ok()) << (parsed.issues.empty() ? "" : parsed.issues.front().text());
@@ -132,6 +136,9 @@ TEST_F(SceneLoadTest, WrittenSceneReadsBackToTheSameScene) {
     EXPECT_EQ(again->layer(), 8);
     EXPECT_EQ(p->anchor.get(), findAny(copy, "Point A")->transform());
     EXPECT_EQ(p->onDeath.calls.size(), 9u);
+    EXPECT_EQ(p->mask.bits, (1u << 9) | 1u);
+    EXPECT_EQ(p->sight.bits, 6u) << "a mask with an unnamed layer is written as its number";
+    EXPECT_EQ(findAny(copy, "Buddy")->getComponent<Probe>()->mask.bits, LayerMask::kAll);
     EXPECT_EQ(SceneWriter::write(copy, *again->scene(), &scenes.settings()), first);
 }
 

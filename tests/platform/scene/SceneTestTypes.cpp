@@ -42,6 +42,8 @@ GLOAM_COMPONENT(Probe, platform::Component) {
     t.field("onDeath", &Probe::onDeath);
     t.field("spawn", &Probe::spawn);
     t.field("clip", &Probe::clip);
+    t.field("mask", &Probe::mask);
+    t.field("sight", &Probe::sight);
     t.method("Ping", &Probe::Ping);
     t.method("Count", &Probe::Count);
     t.method("Scale", &Probe::Scale);

@@ -51,6 +51,8 @@ public:
     platform::SceneEvent onDeath;
     platform::PrefabRef spawn;
     platform::AssetRef clip;
+    platform::LayerMask mask{platform::LayerMask::kAll};
+    platform::LayerMask sight;
 
     // What awake found: the label, the target's name and the buddy's label.
     std::string sawAtAwake;

@@ -57,6 +57,20 @@ TEST(ValidatorTest, ANameNoSceneExportsIsAProblemAndANameOtherScenesExportToo) {
         << joined(r);
 }
 
+// Tags and layers, of objects and in layer masks, must be the ones project.json declares.
+TEST(ValidatorTest, UndeclaredTagsAndLayersAreProblems) {
+    const ValidationReport r = validateContent(fixtures(), {"bad/Layers.json"});
+    EXPECT_EQ(r.lines, (std::vector<std::string>{
+                           "bad/Layers.json:3: object 'Ghoul' (id 1): field 'tag': unknown tag 'Ghoul' (add it to "
+                           "project.json)",
+                           "bad/Layers.json:3: object 'Ghoul' (id 1): field 'layer': unknown layer 'crypt' (add it to "
+                           "project.json)",
+                           "bad/Layers.json:4: object 'Gun' (id 2): field 'Probe.mask[1]': unknown layer 'crypt' (add it "
+                           "to project.json)",
+                       }))
+        << joined(r);
+}
+
 TEST(ValidatorTest, BuildListAndSettingsProblemsAndMissingFiles) {
     const ValidationReport r = validateContent(fixtures(), {"bad/build.json", "bad/project.json", "bad/Nothing.json"});
     const std::string text = joined(r);
@@ -64,6 +78,10 @@ TEST(ValidatorTest, BuildListAndSettingsProblemsAndMissingFiles) {
         << text;
     EXPECT_NE(text.find("field 'scenes[2]': scene file 'scenes/Missing.json' does not exist"), std::string::npos) << text;
     EXPECT_NE(text.find("bad/project.json:2: field 'layers.40': a layer number must be 0..31"), std::string::npos) << text;
+    for (const char* pair : {"bad/project.json:3: field 'nonCollidingLayers[0]': a pair is an array of two layers",
+                             "bad/project.json:3: field 'nonCollidingLayers[1]': unknown layer 'ghosts'",
+                             "bad/project.json:3: field 'nonCollidingLayers[2]': layer 40 is outside 0..31"})
+        EXPECT_NE(text.find(pair), std::string::npos) << pair << "\n" << text;
     EXPECT_NE(text.find("bad/Nothing.json: no such file or folder"), std::string::npos) << text;
 }
 
