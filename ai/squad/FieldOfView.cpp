@@ -42,6 +42,8 @@ double degreesBetween(const glm::vec3& a, const glm::vec3& b) {
 GLOAM_COMPONENT(FieldOfView, platform::Component) {
     t.field("viewRadius", &FieldOfView::viewRadius);
     t.field("viewAngle", &FieldOfView::viewAngle);
+    t.field("targetMask", &FieldOfView::targetMask);
+    t.field("obstacleMask", &FieldOfView::obstacleMask);
 
     t.method("FindVisibleTargets", &FieldOfView::FindVisibleTargets);
 }

@@ -10,6 +10,7 @@
 
 #include "ai/squad/IAmZombie.h"
 #include "platform/core/Component.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -23,8 +24,8 @@ public:
 
     float viewRadius = 0.f;
     float viewAngle = 0.f;  // full opening of the cone, degrees
-    std::uint32_t targetMask = 0;
-    std::uint32_t obstacleMask = 0;
+    platform::LayerMask targetMask;    // nothing until a scene says
+    platform::LayerMask obstacleMask;
     std::vector<platform::Ref<IAmZombie>> visibleTargets;
 
     void start() override;
