@@ -352,6 +352,8 @@ TEST(NavCrowd, ACrowdOfThreeThousandIsAcceptedAndMoves) {
             ASSERT_TRUE(world.crowd->setDestination(agent, {start.x, 0.f, 13.f}));
             agents.push_back(agent);
             starts.push_back(world.crowd->position(agent));
+            // The crowd grows with some agents walking and some still planning.
+            if (agents.size() % 100 == 50) world.step();
         }
     }
     ASSERT_EQ(world.crowd->agentCount(), 3000u);
