@@ -9,7 +9,7 @@ namespace horde {
 
 namespace {
 
-constexpr int kMaxZombies = 1024;
+constexpr int kMaxZombies = 10000;
 
 bool parseInt(std::string_view text, int low, int high, int& value) {
     int parsed = 0;

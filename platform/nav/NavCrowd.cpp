@@ -23,6 +23,8 @@ constexpr float kArrivalTolerance = 0.05f;
 constexpr int kQueryNodes = 256;
 // Corners of the longest corridor Detour keeps (256 polygons).
 constexpr int kMaxCorners = 512;
+// Agents a new crowd has room for; it doubles when full, up to the settings' maxAgents.
+constexpr int kInitialCapacity = 64;
 
 glm::vec3 toVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
 
@@ -116,21 +118,28 @@ std::unique_ptr<NavCrowd> NavCrowd::create(NavMesh& mesh, const NavCrowdSettings
     return crowd;
 }
 
+std::unique_ptr<dtCrowd, NavCrowd::CrowdDeleter> NavCrowd::makeCrowd(int capacity) const {
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+    if (!crowd || !crowd->init(capacity, settings_.maxAgentRadius, mesh_.detourMesh())) return nullptr;
+    const dtObstacleAvoidanceParams avoidance = avoidanceParams(settings_.avoidance);
+    crowd->setObstacleAvoidanceParams(0, &avoidance);
+    return crowd;
+}
+
 bool NavCrowd::init() {
-    crowd_.reset(dtAllocCrowd());
-    if (!crowd_ || !crowd_->init(settings_.maxAgents, settings_.maxAgentRadius, mesh_.detourMesh())) {
-        logError("nav crowd: out of memory for ", settings_.maxAgents, " agents; no crowd is made");
+    capacity_ = std::min(settings_.maxAgents, kInitialCapacity);
+    crowd_ = makeCrowd(capacity_);
+    if (!crowd_) {
+        logError("nav crowd: out of memory for ", capacity_, " agents; no crowd is made");
         return false;
     }
-    const dtObstacleAvoidanceParams avoidance = avoidanceParams(settings_.avoidance);
-    crowd_->setObstacleAvoidanceParams(0, &avoidance);
     query_.reset(dtAllocNavMeshQuery());
     if (!query_ || dtStatusFailed(query_->init(mesh_.detourMesh(), kQueryNodes))) {
         logError("nav crowd: out of memory for its queries; no crowd is made");
         return false;
     }
     placementExtents_ = toVec(crowd_->getQueryHalfExtents());
-    agents_.resize(static_cast<std::size_t>(settings_.maxAgents));
+    agents_.resize(static_cast<std::size_t>(capacity_));
     corners_.resize(3 * kMaxCorners);
     return true;
 }
@@ -192,6 +201,52 @@ void NavCrowd::applyParams(std::uint32_t index) {
     crowd_->updateAgentParameters(static_cast<int>(index), &params);
 }
 
+// Detour's crowd has a fixed size: a larger one takes over every agent, in the same slot, with
+// its path, motion and target. A path still being planned is asked for again.
+bool NavCrowd::grow() {
+    const int capacity = std::min(settings_.maxAgents, 2 * capacity_);
+    if (capacity <= capacity_) return false;
+    std::unique_ptr<dtCrowd, CrowdDeleter> grown = makeCrowd(capacity);
+    if (!grown) {
+        logWarning("nav crowd: out of memory for ", capacity, " agents; the crowd stays at ", capacity_);
+        return false;
+    }
+    for (int i = 0; i < capacity_; ++i) {
+        const dtCrowdAgent& from = *crowd_->getAgent(i);
+        if (grown->addAgent(from.npos, &from.params) != i) {
+            logError("nav crowd: agent ", i, " did not keep its slot in the larger crowd; the crowd stays at ",
+                     capacity_);
+            return false;
+        }
+        dtCrowdAgent& to = *grown->getEditableAgent(i);
+        to.state = from.state;
+        to.partial = from.partial;
+        to.corridor.reset(from.corridor.getFirstPoly(), from.corridor.getPos());
+        if (from.corridor.getPathCount() > 0)
+            to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
+        to.topologyOptTime = from.topologyOptTime;
+        to.desiredSpeed = from.desiredSpeed;
+        dtVcopy(to.npos, from.npos);
+        dtVcopy(to.dvel, from.dvel);
+        dtVcopy(to.nvel, from.nvel);
+        dtVcopy(to.vel, from.vel);
+        std::copy(std::begin(from.cornerVerts), std::end(from.cornerVerts), std::begin(to.cornerVerts));
+        std::copy(std::begin(from.cornerFlags), std::end(from.cornerFlags), std::begin(to.cornerFlags));
+        std::copy(std::begin(from.cornerPolys), std::end(from.cornerPolys), std::begin(to.cornerPolys));
+        to.ncorners = from.ncorners;
+        to.targetState = from.targetState;
+        if (to.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) to.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+        to.targetRef = from.targetRef;
+        dtVcopy(to.targetPos, from.targetPos);
+        to.targetReplan = from.targetReplan;
+        to.targetReplanTime = from.targetReplanTime;
+    }
+    crowd_ = std::move(grown);
+    capacity_ = capacity;
+    agents_.resize(static_cast<std::size_t>(capacity));
+    return true;
+}
+
 NavAgentId NavCrowd::addAgent(const glm::vec3& position, const NavAgentParams& params) {
     if (const std::string problem = paramsProblem(params); !problem.empty()) {
         logWarning("nav crowd: agent at ", describe(position), " not added: ", problem);
@@ -212,7 +267,8 @@ NavAgentId NavCrowd::addAgent(const glm::vec3& position, const NavAgentParams& p
     dtCrowdAgentParams initial{};
     initial.radius = accepted.radius;
     initial.height = accepted.height;
-    const int index = crowd_->addAgent(&nearest.x, &initial);
+    int index = crowd_->addAgent(&nearest.x, &initial);
+    if (index < 0 && grow()) index = crowd_->addAgent(&nearest.x, &initial);
     if (index < 0) {
         logWarning("nav crowd: all ", settings_.maxAgents, " agents are in use; the agent at ", describe(position),
                    " is not added");

@@ -39,7 +39,7 @@ public:
     const NavCrowdSettings& settings() const { return settings_; }
 
     // Puts an agent on the mesh point nearest to `position`; no agent (and a warning) when the
-    // mesh is not near or the crowd is full.
+    // mesh is not near or the crowd holds maxAgents already. The crowd makes room as it fills.
     NavAgentId addAgent(const glm::vec3& position, const NavAgentParams& params = {});
     bool removeAgent(NavAgentId agent);
     bool contains(NavAgentId agent) const;
@@ -97,7 +97,9 @@ private:
     };
 
     NavCrowd(NavMesh& mesh, const NavCrowdSettings& settings);
+    std::unique_ptr<dtCrowd, CrowdDeleter> makeCrowd(int capacity) const;
     bool init();
+    bool grow();
     AgentSlot* find(NavAgentId agent);
     const AgentSlot* find(NavAgentId agent) const;
     AgentSlot* findForChange(NavAgentId agent, const char* operation);
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<dtNavMeshQuery, CrowdDeleter> query_;
     std::vector<AgentSlot> agents_;
     std::size_t agentCount_ = 0;
+    int capacity_ = 0;
     glm::vec3 placementExtents_{1.f};
     mutable std::vector<float> corners_;
 };

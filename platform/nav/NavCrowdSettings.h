@@ -14,7 +14,8 @@ enum class NavAvoidanceQuality {
 };
 
 struct NavCrowdSettings {
-    int maxAgents = 1024;
+    // The most agents the crowd takes (Detour's limit); it grows to this as agents join.
+    int maxAgents = 65535;
     // Largest agent radius the crowd takes; it sizes the neighbour grid and the search that puts
     // agents on the mesh.
     float maxAgentRadius = 1.f;

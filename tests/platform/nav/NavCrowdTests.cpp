@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -331,6 +332,53 @@ TEST(NavCrowd, AgentsAreAddedOnlyOnTheMeshAndWhileThereIsRoom) {
     EXPECT_TRUE(crowd->addAgent({2.f, 0.f, 0.f}));
     EXPECT_FALSE(crowd->addAgent({4.f, 0.f, 0.f}));
     EXPECT_TRUE(log.contains("all 2 agents are in use", LogLevel::Warning));
+}
+
+// The crowd starts small and makes room as agents join: agents sent off before it grows, some
+// still waiting for their paths, walk on in the larger crowd.
+TEST(NavCrowd, ACrowdOfThreeThousandIsAcceptedAndMoves) {
+    World world(navtest::openFloor());
+    NavAgentParams params;
+    params.radius = 0.2f;
+    constexpr int kSide = 55;
+    std::vector<NavAgentId> agents;
+    std::vector<glm::vec3> starts;
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide && agents.size() < 3000; ++column) {
+            const glm::vec3 start(-13.5f + 0.5f * column, 0.f, -13.5f + 0.5f * row);
+            const NavAgentId agent = world.crowd->addAgent(start, params);
+            ASSERT_TRUE(agent) << "agent " << agents.size();
+            // Everyone heads for the near side, so the whole crowd walks the same way.
+            ASSERT_TRUE(world.crowd->setDestination(agent, {start.x, 0.f, 13.f}));
+            agents.push_back(agent);
+            starts.push_back(world.crowd->position(agent));
+            // The crowd grows with some agents walking and some still planning.
+            if (agents.size() % 100 == 50) world.step();
+        }
+    }
+    ASSERT_EQ(world.crowd->agentCount(), 3000u);
+    for (int frame = 0; frame < 120; ++frame) world.step();
+    int moved = 0;
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        ASSERT_TRUE(world.crowd->contains(agents[i]));
+        EXPECT_EQ(world.crowd->destination(agents[i])->z, 13.f) << "agent " << i;
+        if (world.crowd->position(agents[i]).z > starts[i].z + 0.5f || world.crowd->hasArrived(agents[i])) ++moved;
+    }
+    // The front rows arrive at once; the rest, packed close, walk on behind them.
+    EXPECT_GE(moved, 2900);
+    EXPECT_GT(world.crowd->position(agents.front()).z, starts.front().z + 2.f);
+}
+
+TEST(NavCrowd, GrowsUpToMaxAgentsAndNoFurther) {
+    auto mesh = navtest::bake(navtest::openFloor());
+    platform::NavCrowdSettings settings;
+    settings.maxAgents = 100;
+    auto crowd = NavCrowd::create(*mesh, settings);
+    ASSERT_TRUE(crowd);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(crowd->addAgent({-10.f + 2.f * (i % 10), 0.f, -10.f + 2.f * (i / 10)}));
+    LogCapture log;
+    EXPECT_FALSE(crowd->addAgent({11.f, 0.f, 11.f}));
+    EXPECT_TRUE(log.contains("all 100 agents are in use", LogLevel::Warning));
 }
 
 }  // namespace
