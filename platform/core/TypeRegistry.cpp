@@ -139,7 +139,7 @@ bool invokeMethod(Object& target, const MethodInfo& method, const Arg& arg) {
                  " but was called with ", argKindName(arg.kind), "; the call is skipped");
         return false;
     }
-    // Widened in place of a copy: a call passing a text allocates nothing.
+    // Only a widened int gets an Arg of its own; copying the caller's would allocate for a text.
     if (method.arg == ArgKind::Float && arg.kind == ArgKind::Int) method.call(&target, Arg::ofFloat(float(arg.i)));
     else method.call(&target, arg);
     return true;
