@@ -56,7 +56,7 @@ std::vector<AnimationEventBinding::Problem> AnimationEventBinding::bind(const An
             const MethodInfo* m = c->type().findMethod(p.event->method);
             if (!m) continue;
             named = true;
-            if (m->arg == ArgKind::None || m->arg == arg.kind) receivers_.push_back({c.get(), m});
+            if (argFits(m->arg, arg.kind)) receivers_.push_back({c.get(), m});
             else
                 problems.push_back({p.event, p.layer, p.state,
                                     c->type().name + "." + p.event->method + " takes " + argKindName(m->arg) +

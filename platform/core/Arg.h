@@ -13,6 +13,10 @@ enum class ArgKind : std::uint8_t { None, Int, Float, Bool, String, Object };
 
 const char* argKindName(ArgKind kind);
 
+// Whether a method that takes `takes` may be called with `given`: a method that takes nothing
+// ignores any argument, an int widens to a float, every other kind must match.
+bool argFits(ArgKind takes, ArgKind given);
+
 struct Arg {
     ArgKind kind = ArgKind::None;
     int i = 0;

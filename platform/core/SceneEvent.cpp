@@ -21,7 +21,7 @@ bool bindCall(SceneEventCall& c, std::string_view context) {
                  "' that data may call; the call will be skipped");
         return false;
     }
-    if (c.mode == EventArgMode::Fixed && c.bound->arg != ArgKind::None && c.bound->arg != c.fixed.kind) {
+    if (c.mode == EventArgMode::Fixed && !argFits(c.bound->arg, c.fixed.kind)) {
         logError(context, ": ", c.component, ".", c.method, " takes ", argKindName(c.bound->arg), " but the event gives ",
                  argKindName(c.fixed.kind), "; the call will be skipped");
         c.bound = nullptr;

@@ -22,6 +22,10 @@ const char* argKindName(ArgKind kind) {
     return "?";
 }
 
+bool argFits(ArgKind takes, ArgKind given) {
+    return takes == ArgKind::None || takes == given || (takes == ArgKind::Float && given == ArgKind::Int);
+}
+
 const char* valueKindName(ValueKind kind) {
     switch (kind) {
         case ValueKind::Int: return "int";
@@ -131,12 +135,14 @@ std::string describeTarget(const Object& target) {
 }  // namespace
 
 bool invokeMethod(Object& target, const MethodInfo& method, const Arg& arg) {
-    if (method.arg != ArgKind::None && method.arg != arg.kind) {
+    if (!argFits(method.arg, arg.kind)) {
         logError(describeTarget(target), ": method '", method.name, "' takes ", argKindName(method.arg),
                  " but was called with ", argKindName(arg.kind), "; the call is skipped");
         return false;
     }
-    method.call(&target, arg);
+    // Only a widened int gets an Arg of its own; copying the caller's would allocate for a text.
+    if (method.arg == ArgKind::Float && arg.kind == ArgKind::Int) method.call(&target, Arg::ofFloat(float(arg.i)));
+    else method.call(&target, arg);
     return true;
 }
 

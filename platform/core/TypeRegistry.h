@@ -60,8 +60,9 @@ private:
     std::unordered_map<std::string, TypeInfo*> byName_;
 };
 
-// Calls a resolved method with an argument, checking its kind. A method that takes nothing
-// ignores an argument; a method that needs one refuses a missing or different one.
+// Calls a resolved method with an argument, checking its kind (argFits). A method that takes
+// nothing ignores an argument; one taking a float gets an int as a float; a method that needs
+// an argument refuses a missing or different one.
 bool invokeMethod(Object& target, const MethodInfo& method, const Arg& arg);
 // Finds `method` on the target's type (a component's registered type, or GameObject) and calls it.
 // Unknown methods and wrong argument kinds are logged errors naming the type and the method.

@@ -635,7 +635,7 @@ private:
                                                               c.method + "' that data may call; the call will be skipped");
                 continue;
             }
-            if (c.mode == EventArgMode::Fixed && m->arg != ArgKind::None && m->arg != c.fixed.kind) {
+            if (c.mode == EventArgMode::Fixed && !argFits(m->arg, c.fixed.kind)) {
                 sink_.eventCallWarning(c.line, use.field,
                                        call + " takes " + argKindName(m->arg) + " but the event gives " +
                                            argKindName(c.fixed.kind) + "; the call will be skipped");

@@ -10,6 +10,12 @@ GLOAM_COMPONENT(DamageReceiver, Component) {
     t.method(DamageReceiver::kBlastMessage, &DamageReceiver::OnBlast);
 }
 
-void DamageReceiver::TakeDamage(int damage) { onReceiveDamage.raise(damage); }
+void DamageReceiver::receive(HitKind kind, int damage) {
+    if (!onReceiveDamage.empty()) {
+        onReceiveDamage.raise(damage);
+        return;
+    }
+    if (Hittable* brain = Hittable::above(*gameObject())) brain->takeHit(Hittable::of(kind, damage));
+}
 
 }  // namespace platform

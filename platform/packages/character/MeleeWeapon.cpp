@@ -1,9 +1,12 @@
 #include "platform/packages/character/MeleeWeapon.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
+#include "platform/packages/character/Hittable.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsService.h"
 
@@ -25,6 +28,12 @@ bool isWithin(const GameObject* g, const GameObject* root) {
         if (g == root) return true;
     return false;
 }
+
+bool answers(const GameObject& g, std::string_view method) {
+    for (const auto& c : g.components())
+        if (c->type().findMethod(method)) return true;
+    return false;
+}
 }  // namespace
 
 void MeleeWeapon::onEnable() { animation.inHand(); }
@@ -44,14 +53,26 @@ int MeleeWeapon::Swing() {
     std::array<Ref<Collider>, 32> targets{};
     for (int i = 0; i < n; ++i) targets[i] = found[i];
     int struck = 0;
+    // A brain reached through several of its colliders takes the swing once.
+    std::array<const Hittable*, 32> hitBrains{};
+    int brains = 0;
     GameObject* self = attacker();
     for (int i = 0; i < n; ++i) {
         Collider* c = targets[i].get();
         if (!c || isWithin(c->gameObject(), self) || isWithin(c->gameObject(), gameObject())) continue;
         damage.sender = self->transform();
         damage.hitPosition = c->transform()->position();
-        // A swing meets scenery too; only body-part relays answer.
-        c->gameObject()->sendMessage("OnReceiveAttack", Arg::ofObject(this), MessageReceiver::Optional);
+        GameObject* g = c->gameObject();
+        // A swing meets scenery too; only body-part relays and brains answer.
+        if (answers(*g, kAttackMessage)) g->sendMessage(kAttackMessage, Arg::ofObject(this), MessageReceiver::Optional);
+        else if (Hittable* brain = Hittable::above(*g);
+                 brain && std::find(hitBrains.begin(), hitBrains.begin() + brains, brain) == hitBrains.begin() + brains) {
+            hitBrains[std::size_t(brains++)] = brain;
+            Hit hit;
+            hit.kind = HitKind::Melee;
+            hit.blow = damage;
+            brain->takeHit(hit);
+        }
         ++struck;
     }
     return struck;

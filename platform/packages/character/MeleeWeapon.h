@@ -3,7 +3,8 @@
 // colliders within hitRadius of the blade and sends each one's object "OnReceiveAttack" by
 // name. A call by name carries one argument, so the argument is this MeleeWeapon: the receiver
 // reads the blow from its `damage` field and the attacker from attacker(). The sender and hit
-// position of the record are filled in per target before the message goes out.
+// position of the record are filled in per target before the message goes out. A collider that
+// no relay answers hurts the Hittable brain above it instead, once per swing.
 
 #include <cstdint>
 
@@ -19,6 +20,8 @@ namespace platform {
 
 class MeleeWeapon : public Component {
 public:
+    static constexpr const char* kAttackMessage = "OnReceiveAttack";
+
     DamageInfo damage;
     float hitRadius = 1.f;
     Ref<Transform> blade;          // the centre of the swing; the weapon itself when unset

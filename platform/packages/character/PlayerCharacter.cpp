@@ -19,6 +19,7 @@ GLOAM_COMPONENT(PlayerCharacter, Component) {
     t.field("healthRecovery", &PlayerCharacter::healthRecovery);
     t.field("healthRecoveryDelay", &PlayerCharacter::healthRecoveryDelay);
     t.field("onDead", &PlayerCharacter::onDead);
+    t.field("onHurt", &PlayerCharacter::onHurt);
     t.field("crouchHeight", &PlayerCharacter::crouchHeight);
     t.field("lockMovement", &PlayerCharacter::lockMovement);
     t.method("Crouch", &PlayerCharacter::Crouch);
@@ -36,7 +37,11 @@ void PlayerCharacter::TakeDamage(const DamageInfo& damage, bool) {
     ++hits_;
     sinceHit_ = 0.f;
     currentHealth -= float(damage.damageValue);
-    if (isDead() && !deathAnnounced_) {
+    if (!isDead()) {
+        onHurt.raise(damage.damageValue);
+        return;
+    }
+    if (!deathAnnounced_) {
         deathAnnounced_ = true;
         logInfo("player '", gameObject()->name(), "' died");
         onDead.raise();

@@ -1,6 +1,6 @@
 #pragma once
-// The player character: health (current, maximum, recovery, blows by damage record and the one
-// death event the level wires to its game over) and stance (crouching with a lowered capsule,
+// The player character: health (current, maximum, recovery, blows by damage record, the hurt
+// event the hurt sounds answer and the one death event the level wires to its game over) and stance (crouching with a lowered capsule,
 // the movement lock, aiming). The player counts as dead at 0 or below. Strafing and the aim
 // timer live on the shooter input beside it; the character reads them from there so both name
 // one state.
@@ -24,6 +24,8 @@ public:
     float healthRecovery = 0.f;       // health regained per second while alive
     float healthRecoveryDelay = 0.f;  // seconds after a blow before recovery starts
     SceneEvent onDead;
+    // Raised with the damage as an int by a blow the player survives; the fatal one raises onDead.
+    SceneEvent onHurt;
 
     bool isCrouching = false;
     float crouchHeight = 1.2f;   // capsule height while crouched; the feet stay where they are

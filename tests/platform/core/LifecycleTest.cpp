@@ -11,6 +11,7 @@ GLOAM_COMPONENT(Probe, platform::Component) {
     t.field("label", &Probe::label);
     t.method("Ping", &Probe::Ping);
     t.method("Count", &Probe::Count);
+    t.method("Scale", &Probe::Scale);
 }
 
 }  // namespace gloam_test

@@ -27,6 +27,7 @@ public:
     void onDestroy() override { note("onDestroy"); }
     void Ping() { note("Ping"); }
     void Count(int n) { note("Count " + std::to_string(n)); }
+    void Scale(float f) { note("Scale " + std::to_string(f)); }
 
 private:
     void note(const std::string& what) {

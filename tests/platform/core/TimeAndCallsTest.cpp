@@ -183,6 +183,30 @@ TEST_F(CallsTest, SceneEventBindReportsWhatDoesNotResolve) {
     EXPECT_TRUE(journal().empty());
 }
 
+// A damage relay raises an int; brains take their hits as floats. Only that one widening is made.
+TEST_F(CallsTest, AnIntReachesAFloatMethodButNoOtherKindIsConverted) {
+    GameObject* target = probe->gameObject();
+    SceneEvent ev;
+    ev.calls.push_back({Ref<GameObject>(target), "Probe", "Scale", EventArgMode::Passed, {}, {}, nullptr, nullptr});
+    ev.calls.push_back({Ref<GameObject>(target), "Probe", "Scale", EventArgMode::Fixed, Arg::ofInt(2), {}, nullptr, nullptr});
+    ASSERT_TRUE(ev.bind("relay"));
+    ev.raise(40);
+    EXPECT_EQ(countOf("p:Scale 40.000000"), 1);
+    EXPECT_EQ(countOf("p:Scale 2.000000"), 1);
+
+    SceneEvent narrowing;
+    narrowing.calls.push_back({Ref<GameObject>(target), "Probe", "Count", EventArgMode::Fixed, Arg::ofFloat(1.5f), {}, nullptr, nullptr});
+    narrowing.calls.push_back({Ref<GameObject>(target), "Probe", "Count", EventArgMode::Passed, {}, {}, nullptr, nullptr});
+    LogCapture log;
+    EXPECT_FALSE(narrowing.bind("relay"));
+    EXPECT_TRUE(log.contains("relay: Probe.Count takes an int but the event gives a float", LogLevel::Error));
+    narrowing.raise(1.5f);
+    narrowing.raise(true);
+    EXPECT_TRUE(log.contains("method 'Count' takes an int but was called with a float", LogLevel::Error));
+    EXPECT_TRUE(log.contains("method 'Count' takes an int but was called with a bool", LogLevel::Error));
+    EXPECT_EQ(countOf("p:Count 1"), 0);
+}
+
 TEST_F(CallsTest, MessageReachesEveryComponentThatHasTheMethod) {
     GameObject* g = probe->gameObject();
     auto* second = g->addComponent<Probe>();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/Registration.h"
 #include "platform/packages/character/PlayerCharacter.h"
 
@@ -11,10 +13,15 @@ namespace player_character_test {
 class DeathCounter : public platform::Component {
 public:
     int deaths = 0;
+    std::vector<float> hurts;
     void GameOverOnDeath() { ++deaths; }
+    void Hurt(float damage) { hurts.push_back(damage); }
 };
 
-GLOAM_COMPONENT(DeathCounter, platform::Component) { t.method("GameOverOnDeath", &DeathCounter::GameOverOnDeath); }
+GLOAM_COMPONENT(DeathCounter, platform::Component) {
+    t.method("GameOverOnDeath", &DeathCounter::GameOverOnDeath);
+    t.method("Hurt", &DeathCounter::Hurt);
+}
 
 }  // namespace player_character_test
 
@@ -23,12 +30,16 @@ namespace {
 using namespace platform;
 using player_character_test::DeathCounter;
 
-TEST(PlayerCharacterTest, BlowsLowerHealthAndDeathIsAnnouncedOnce) {
+// Every blow the player survives is a hurt with its damage; the fatal one is only the death.
+TEST(PlayerCharacterTest, BlowsLowerHealthHurtAndDeathIsAnnouncedOnce) {
     World w;
     auto* counter = w.createObject("controller")->addComponent<DeathCounter>();
     auto* player = w.createObject("Player")->addComponent<PlayerCharacter>();
     player->onDead.calls.push_back({Ref<GameObject>(counter->gameObject()), "DeathCounter", "GameOverOnDeath",
                                     EventArgMode::None, {}, {}, nullptr, nullptr});
+    player->onHurt.calls.push_back({Ref<GameObject>(counter->gameObject()), "DeathCounter", "Hurt",
+                                    EventArgMode::Passed, {}, {}, nullptr, nullptr});
+    ASSERT_TRUE(player->onHurt.bind("player"));
     DamageInfo blow;
     EXPECT_EQ(blow.damageValue, 15);
     for (int i = 0; i < 6; ++i) player->TakeDamage(blow, false);
@@ -39,14 +50,18 @@ TEST(PlayerCharacterTest, BlowsLowerHealthAndDeathIsAnnouncedOnce) {
     player->TakeDamage(blow, false);
     EXPECT_EQ(counter->deaths, 1);
     EXPECT_EQ(player->hitsTaken(), 7);
+    EXPECT_EQ(counter->hurts, std::vector<float>(6, 15.f));
 }
 
 TEST(PlayerCharacterTest, IgnoringDamageAndRecovery) {
     World w;
     auto* player = w.createObject("Player")->addComponent<PlayerCharacter>();
+    int hurts = 0;
+    player->onHurt.addListener([&](const Arg&) { ++hurts; });
     player->ignoreDamage = true;
     player->TakeDamage(DamageInfo{}, false);
     EXPECT_FLOAT_EQ(player->currentHealth, 100.f);
+    EXPECT_EQ(hurts, 0);
     player->ignoreDamage = false;
     player->healthRecovery = 10.f;
     player->healthRecoveryDelay = 1.f;

@@ -226,10 +226,12 @@ TEST_F(BadDataTest, UnresolvedEventCallsAreReportedAtLoadButDoNotRefuseTheScene)
     EXPECT_TRUE(log.contains(at + ": component type 'Probe' has no method 'Nope'", LogLevel::Error));
     EXPECT_TRUE(log.contains(at + ": Probe.Count takes an int but the event gives a string", LogLevel::Error));
     EXPECT_TRUE(log.contains(at + ": event call Probe.Ping targets 'Bystander', which has no Probe", LogLevel::Warning));
-    EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 3u) << "each reported once";
+    EXPECT_TRUE(log.contains(at + ": Probe.Count takes an int but the event gives a float", LogLevel::Error));
+    EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 4u) << "each reported once";
     journal().clear();
     findAny(world, "Caller")->getComponent<Probe>()->onDeath.raise();
-    EXPECT_TRUE(journal().empty()) << "calls that did not bind are skipped";
+    EXPECT_EQ(journal(), std::vector<std::string>{"Listener:Scale 3"})
+        << "calls that did not bind are skipped; an int widens to a float";
 }
 
 TEST_F(BadDataTest, NoTruncationOrCorruptionOfAGoodFileCrashes) {

@@ -42,6 +42,8 @@ TEST(ValidatorTest, ListsEveryProblemOfABadFile) {
                            "but the event gives a string; the call will be skipped",
                            "bad/Calls.json:7: object 'Caller' (id 1): field 'Probe.onDeath[2]': event call Probe.Ping "
                            "targets 'Bystander' (id 3), which has no Probe; the call will be skipped",
+                           "bad/Calls.json:9: object 'Caller' (id 1): field 'Probe.onDeath[4]': Probe.Count takes an int "
+                           "but the event gives a float; the call will be skipped",
                        }))
         << joined(r);
 }
