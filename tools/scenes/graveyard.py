@@ -91,7 +91,7 @@ def gate(s, plan):
 def zombies(s):
     """One wandering the lane and the chapel path, one eating under the north-west tree, one lying in
     the way to the gate that gets up, and one standing inert among the east rows."""
-    zombie(s, "Zombie Wanderer", [6.2, 0, -13], walk_points=[(6.2, 0, -13), (6.2, 0, 4), (-5, 0, 8)])
+    zombie(s, "Zombie Wanderer", [6.2, 0, -13], walk_points=[(6.2, 0, 4), (-5, 0, 8), (6.2, 0, -13)])
     zombie(s, "Zombie Eater", [-3.5, 0, 10.5], yaw=120, mode="zombieEating", model="b")
     zombie(s, "Zombie Lying", [10, 0, 8.5], yaw=-40, mode="ZombieDead", model="c")
     zombie(s, "Zombie Dummy", [17.2, 0, -4.5], yaw=-90, mode="Dummy", model="b")

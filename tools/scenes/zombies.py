@@ -41,8 +41,10 @@ def zombie(s, name, position, yaw=0, mode="AI", walk_points=(), model="a", healt
 
 
 def corpse(s):
-    """The body a dead zombie leaves: kept inactive in the scene as the template's one placement."""
-    root = s.add("Zombie Corpse", active=False, components=[
+    """The body a dead zombie leaves. Its one placement waits under an inactive holder, so the
+    template itself is active and so is every copy a death spawns."""
+    holder = s.add("Zombie Corpse Holder", active=False)
+    root = s.add("Zombie Corpse", holder, components=[
         comp("Animator", controller="animators/zombie_corpse.json"),
         comp("Ragdoll", fromSkeleton=True, mass=60, simulateOnStart=True)])
     s.place(root, CORPSE)

@@ -1,0 +1,85 @@
+// The graveyard's zombies as the level places them, headless: what only shows when the template,
+// the level's navigation surface and the player rig meet. The wanderer sets off along its points,
+// a shot on its body reaches the brain and leaves the corpse in its place, the lying one gets up
+// for a player close by, and nothing complains along the way.
+
+#include <gtest/gtest.h>
+
+#include "ai/squad/ZombieAI.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/packages/character/DamageReceiver.h"
+#include "platform/packages/character/Ragdoll.h"
+#include "tests/frontend/GameTestWorld.h"
+
+namespace {
+
+using namespace platform;
+using gloam::ZombieAI;
+
+constexpr int kGraveyard = 3;
+constexpr int kFramesPerSecond = 50;
+
+class GraveyardZombiesTest : public game_test::GameTestWorld {
+protected:
+    void SetUp() override {
+        open(kGraveyard);
+        player = world.findWithTag("Player");
+        ASSERT_NE(player, nullptr);
+    }
+    void TearDown() override {
+        for (const LogLine& l : log.lines())
+            EXPECT_LT(l.level, LogLevel::Warning) << "logged while the graveyard was played: " << l.text;
+    }
+    GameObject* player = nullptr;
+};
+
+TEST_F(GraveyardZombiesTest, TheWandererSetsOffForItsFirstPointAfterItsWait) {
+    auto* brain = component<ZombieAI>("Zombie Wanderer");
+    ASSERT_NE(brain, nullptr);
+    ASSERT_EQ(brain->WalkPoints.size(), 3u);
+    const glm::vec3 start = brain->transform()->position();
+    frames(6 * kFramesPerSecond);
+    const std::optional<glm::vec3> goal = brain->navmesh->destination();
+    ASSERT_TRUE(goal);
+    EXPECT_LT(glm::distance(*goal, brain->WalkPoints[0]->position()), 0.3f);
+    frames(3 * kFramesPerSecond);
+    EXPECT_GT(glm::distance(brain->transform()->position(), start), 1.5f);
+}
+
+TEST_F(GraveyardZombiesTest, AShotOnItsBodyKillsItAndLeavesTheCorpse) {
+    GameObject* zombie = object("Zombie Dummy");
+    GameObject* wanderer = object("Zombie Wanderer");
+    ASSERT_TRUE(zombie && wanderer);
+    frames(5);
+    auto* body = wanderer->getComponentInChildren<DamageReceiver>();
+    ASSERT_NE(body, nullptr);
+    const glm::vec3 at = wanderer->transform()->position();
+    body->TakeDamage(100);
+    frames(2);
+    int corpses = 0;
+    for (GameObject* o : world.objects())
+        if (o->activeInHierarchy() && o->name().rfind("Zombie Corpse", 0) == 0 && o->getComponent<Ragdoll>()) {
+            ++corpses;
+            EXPECT_LT(glm::distance(o->transform()->position(), at), 0.5f);
+        }
+    EXPECT_EQ(corpses, 1);
+    EXPECT_TRUE(replaced(wanderer, 1));
+
+    // The dummy stays where it is as a limp body.
+    zombie->getComponentInChildren<DamageReceiver>()->TakeDamage(100);
+    frames(2);
+    EXPECT_TRUE(zombie->activeInHierarchy());
+    EXPECT_FALSE(zombie->getComponent<ZombieAI>()->gotUp);
+}
+
+TEST_F(GraveyardZombiesTest, TheLyingZombieGetsUpForAPlayerCloseBy) {
+    auto* brain = component<ZombieAI>("Zombie Lying");
+    ASSERT_NE(brain, nullptr);
+    frames(5);
+    EXPECT_EQ(brain->aiState, ZombieAI::AiState::ZombieDead);
+    player->transform()->setPosition(brain->transform()->position() + glm::vec3(0, 0.1f, -2));
+    frames(int(3.2f * kFramesPerSecond));
+    EXPECT_EQ(brain->aiState, ZombieAI::AiState::AI);
+}
+
+}  // namespace
