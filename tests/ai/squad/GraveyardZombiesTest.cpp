@@ -1,13 +1,15 @@
 // The graveyard's zombies as the level places them, headless: what only shows when the template,
-// the level's navigation surface and the player rig meet. The wanderer sets off along its points,
-// a shot on its body reaches the brain and leaves the corpse in its place, the lying one gets up
-// for a player close by, and nothing complains along the way.
+// the level's navigation surface, the animator's events and the player rig meet. The wanderer sets
+// off along its points and its bite ends the run, a shot on its body reaches the brain and leaves
+// the corpse in its place, the lying and the eating ones rise for a player close by, and nothing
+// complains along the way.
 
 #include <gtest/gtest.h>
 
 #include "ai/squad/ZombieAI.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/character/DamageReceiver.h"
+#include "platform/packages/character/PlayerCharacter.h"
 #include "platform/packages/character/Ragdoll.h"
 #include "tests/frontend/GameTestWorld.h"
 
@@ -72,14 +74,43 @@ TEST_F(GraveyardZombiesTest, AShotOnItsBodyKillsItAndLeavesTheCorpse) {
     EXPECT_FALSE(zombie->getComponent<ZombieAI>()->gotUp);
 }
 
-TEST_F(GraveyardZombiesTest, TheLyingZombieGetsUpForAPlayerCloseBy) {
-    auto* brain = component<ZombieAI>("Zombie Lying");
-    ASSERT_NE(brain, nullptr);
+// A player walking into the wanderer is caught: it runs up past the two capsules, and the blow of
+// its attack animation ends the run against the controller's 1000 health.
+TEST_F(GraveyardZombiesTest, TheWandererCatchesAPlayerInSightAndOneBiteEndsTheRun) {
+    auto* brain = component<ZombieAI>("Zombie Wanderer");
+    auto* character = player->getComponent<PlayerCharacter>();
+    ASSERT_TRUE(brain && character);
     frames(5);
-    EXPECT_EQ(brain->aiState, ZombieAI::AiState::ZombieDead);
-    player->transform()->setPosition(brain->transform()->position() + glm::vec3(0, 0.1f, -2));
-    frames(int(3.2f * kFramesPerSecond));
-    EXPECT_EQ(brain->aiState, ZombieAI::AiState::AI);
+    player->transform()->setPosition(brain->transform()->position() + glm::vec3(0, 0.1f, 6));
+    bool dead = false;
+    for (int i = 0; i < 8 * kFramesPerSecond && !dead; ++i) {
+        frames(1);
+        dead = character->currentHealth <= 0.f;
+    }
+    EXPECT_TRUE(dead);
+}
+
+// The lying one gets up through its ragdoll blender and roams 3 s later; the eater stands up and
+// its stand-up animation hands it to the roaming brain.
+TEST_F(GraveyardZombiesTest, TheLyingAndTheEatingZombiesRiseForAPlayerCloseBy) {
+    const struct {
+        const char* name;
+        ZombieAI::AiState placed;
+        float distance, seconds;
+    } cases[] = {{"Zombie Lying", ZombieAI::AiState::ZombieDead, 2.f, 3.2f},
+                 {"Zombie Eater", ZombieAI::AiState::zombieEating, 4.f, 3.5f}};
+    frames(5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* brain = component<ZombieAI>(c.name);
+        ASSERT_NE(brain, nullptr);
+        EXPECT_EQ(brain->aiState, c.placed);
+        player->transform()->setPosition(brain->transform()->position() + glm::vec3(0, 0.1f, -c.distance));
+        frames(int(c.seconds * kFramesPerSecond));
+        EXPECT_EQ(brain->aiState, ZombieAI::AiState::AI);
+        player->transform()->setPosition({-10, 0.1f, -10});
+        frames(1);
+    }
 }
 
 }  // namespace
