@@ -56,6 +56,7 @@ TEST_F(GraveyardZombiesTest, AShotOnItsBodyKillsItAndLeavesTheCorpse) {
     auto* body = wanderer->getComponentInChildren<DamageReceiver>();
     ASSERT_NE(body, nullptr);
     const glm::vec3 at = wanderer->transform()->position();
+    const Ref<GameObject> killed(wanderer);
     body->TakeDamage(100);
     frames(2);
     int corpses = 0;
@@ -65,7 +66,7 @@ TEST_F(GraveyardZombiesTest, AShotOnItsBodyKillsItAndLeavesTheCorpse) {
             EXPECT_LT(glm::distance(o->transform()->position(), at), 0.5f);
         }
     EXPECT_EQ(corpses, 1);
-    EXPECT_TRUE(replaced(wanderer, 1));
+    EXPECT_FALSE(killed) << "the corpse replaces the zombie";
 
     // The dummy stays where it is as a limp body.
     zombie->getComponentInChildren<DamageReceiver>()->TakeDamage(100);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <unistd.h>
@@ -269,19 +270,19 @@ TEST_F(ZombieAITest, APlayerWithoutACharacterIsNeitherAttackedNorHurt) {
 TEST_F(ZombieAITest, EmptyListsPickNothingAndSaySoOnce) {
     const struct {
         const char* what;
-        void (ZombieAI::*call)();
-    } cases[] = {{"wolfGrowlSound", &ZombieAI::playGrowlSound},
-                 {"IdleSound", &ZombieAI::playIdleSound},
-                 {"WalkPoints", &ZombieAI::GoToNextWalkingPoint},
-                 {"RevivePosition", &ZombieAI::getupPositonChange}};
+        std::function<void(ZombieAI&)> call;
+    } cases[] = {{"wolfGrowlSound", [](ZombieAI& z) { z.playGrowlSound(); }},
+                 {"IdleSound", [](ZombieAI& z) { z.playIdleSound(); }},
+                 {"WalkPoints", [](ZombieAI& z) { z.GoToNextWalkingPoint(); }},
+                 {"RevivePosition", [](ZombieAI& z) { z.getupPositonChange(); }}};
     zombie->addComponent<AudioSource>();
     wake();
     const glm::vec3 at = zombie->transform()->position();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LogCapture log;
-        (brain->*c.call)();
-        (brain->*c.call)();
+        c.call(*brain);
+        c.call(*brain);
         std::size_t said = 0;
         for (const LogLine& l : log.lines())
             if (l.text.find(c.what) != std::string::npos) ++said;
