@@ -7,6 +7,7 @@ from scenes.base import Scene, comp
 from scenes.generic import ground_and_exit
 from scenes.level import LEVELS, solid
 from scenes.models import collider, model_renderer
+from scenes.zombies import corpse, zombie
 
 GRASS = "#1f241c"
 STONE = "#4b4d4a"
@@ -87,10 +88,22 @@ def gate(s, plan):
           components=[comp("MeshRenderer", mesh="Box", material={"color": GATE_STONE})])
 
 
+def zombies(s):
+    """One wandering the lane and the chapel path, one eating under the north-west tree, one lying in
+    the way to the gate that gets up, and one standing inert among the east rows."""
+    zombie(s, "Zombie Wanderer", [6.2, 0, -13], walk_points=[(6.2, 0, 4), (-5, 0, 8), (6.2, 0, -13)])
+    zombie(s, "Zombie Eater", [-3.5, 0, 10.5], yaw=120, mode="zombieEating", model="b")
+    zombie(s, "Zombie Lying", [10, 0, 8.5], yaw=-40, mode="ZombieDead", model="c")
+    zombie(s, "Zombie Dummy", [17.2, 0, -4.5], yaw=-90, mode="Dummy", model="b")
+    corpse(s)
+
+
 def graveyard_content():
     plan = LEVELS[3]
     s = Scene("Level3Content")
     ground_and_exit(s, plan, floor=GRASS, boundary=BOUNDARY)
+    s.add("Navigation Surface", components=[comp("NavMeshSurface", agentRadius=0.3, agentHeight=1.7,
+                                                 agentMaxClimb=0.35, cellSize=0.1, cellHeight=0.05)])
     for name, start, end in [("Fence North", (-20, 19.8), (20, 19.8)), ("Fence South", (-20, -19.8), (20, -19.8)),
                              ("Fence East", (19.8, -20), (19.8, 20)), ("Fence West", (-19.8, -20), (-19.8, 20))]:
         fence_line(s, name, start, end)
@@ -98,6 +111,7 @@ def graveyard_content():
     chapel(s)
     trees(s)
     gate(s, plan)
+    zombies(s)
     # Mist that swallows the far rows, a cold dark sky, and a few warm lamps.
     s.add("Content Settings", components=[comp("RenderSettings", fog=True, fogColor="#0b0d12", fogDensity=0.07,
                                                ambientLight="#0a0c12")])
