@@ -284,22 +284,7 @@ void ZombieAI::StateChange() {
     if (IAmZombie* marker = gameObject()->getComponent<IAmZombie>()) marker->setEnabled(true);
 }
 
-void ZombieAI::GoToNextWalkingPoint() {
-    if (WalkPoints.empty()) {
-        if (!warnedNoWalkPoints_) {
-            warnedNoWalkPoints_ = true;
-            logWarning("ZombieAI on '", gameObject()->name(), "': WalkPoints is empty; it waits where it is");
-        }
-        return;
-    }
-    if (WalkDestinationPoints < 0 || std::size_t(WalkDestinationPoints) >= WalkPoints.size()) WalkDestinationPoints = 0;
-    const Ref<Transform>& point = WalkPoints[std::size_t(WalkDestinationPoints)];
-    if (point && navmesh) navmesh->setDestination(point->position());
-    else if (!point)
-        logWarning("ZombieAI on '", gameObject()->name(), "': WalkPoints[", WalkDestinationPoints,
-                   "] is missing; it skips it");
-    WalkDestinationPoints = (WalkDestinationPoints + 1) % int(WalkPoints.size());
-}
+void ZombieAI::GoToNextWalkingPoint() { walkPoints_.goToNext(*this, "ZombieAI", WalkPoints, WalkDestinationPoints, navmesh.get()); }
 
 void ZombieAI::Damage(int damage) {
     if (CurrentHealth <= 0) return;

@@ -12,6 +12,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "ai/squad/WalkPointCursor.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -150,7 +151,7 @@ private:
     bool chasing_ = false;
     bool stateChangeScheduled_ = false;
     bool warnedNoCharacter_ = false;
-    bool warnedNoWalkPoints_ = false;
+    WalkPointCursor walkPoints_;
     bool warnedNoGrowls_ = false;
     bool warnedNoIdles_ = false;
     bool warnedNoRevivePosition_ = false;

@@ -157,22 +157,7 @@ void ZombieAI1::onTriggerEnter(Collider* other) {
     detected = true;
 }
 
-void ZombieAI1::GoToNextWalkingPoint() {
-    if (WalkPoints.empty()) {
-        if (!warnedNoWalkPoints_) {
-            warnedNoWalkPoints_ = true;
-            logWarning("ZombieAI1 on '", gameObject()->name(), "': WalkPoints is empty; it waits where it is");
-        }
-        return;
-    }
-    if (WalkDestinationPoints < 0 || std::size_t(WalkDestinationPoints) >= WalkPoints.size()) WalkDestinationPoints = 0;
-    const Ref<Transform>& point = WalkPoints[std::size_t(WalkDestinationPoints)];
-    if (point && navmesh) navmesh->setDestination(point->position());
-    else if (!point)
-        logWarning("ZombieAI1 on '", gameObject()->name(), "': WalkPoints[", WalkDestinationPoints,
-                   "] is missing; it skips it");
-    WalkDestinationPoints = (WalkDestinationPoints + 1) % int(WalkPoints.size());
-}
+void ZombieAI1::GoToNextWalkingPoint() { walkPoints_.goToNext(*this, "ZombieAI1", WalkPoints, WalkDestinationPoints, navmesh.get()); }
 
 void ZombieAI1::Damage(int damage) {
     if (Health > 0) {

@@ -7,6 +7,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "ai/squad/WalkPointCursor.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -79,7 +80,7 @@ private:
     void turnToPlayer(float dt);
 
     platform::Ref<platform::PlayerCharacter> character_;
-    bool warnedNoWalkPoints_ = false;
+    WalkPointCursor walkPoints_;
 };
 
 }  // namespace gloam
