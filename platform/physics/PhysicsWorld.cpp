@@ -35,7 +35,7 @@ using bullet::toGlm;
 namespace {
 
 // Set before main, ahead of any shape or body: every block Bullet frees goes back where it came from.
-const bool bulletOnPooledHeap = [] {
+[[maybe_unused]] const bool bulletOnPooledHeap = [] {
     if (pooled_heap::kUsed) btAlignedAllocSetCustom(pooled_heap::allocate, pooled_heap::release);
     return true;
 }();
