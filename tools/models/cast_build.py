@@ -30,8 +30,8 @@ def clear_scene():
     bpy.context.scene.render.fps = FPS
 
 
-def material(name, spec):
-    rgba, rough, emit = spec
+def material(name, look):
+    rgba, rough, emit = look
     m = bpy.data.materials.new(name)
     m.use_nodes = True
     # exported single-sided: the game culls back faces, so every surface faces out on its own
@@ -135,25 +135,25 @@ def bake_clip(rig, poser, style, name, seconds, loop, fn):
     return act
 
 
-def build(name, spec, out_dir):
+def build(name, character, out_dir):
     clear_scene()
-    p = body_params(spec["body"])
+    p = body_params(character["body"])
     rig = build_armature(bpy, name, p)
     j = joints(p)
-    mb = cast_parts.build_body(j, p, spec["look"])
-    spec["dress"](mb, j, p)
-    obj = make_mesh(name + "Body", mb, spec["mats"], rig)
+    mb = cast_parts.build_body(j, p, character["look"])
+    character["dress"](mb, j, p)
+    obj = make_mesh(name + "Body", mb, character["mats"], rig)
     tris = mb.triangles()
-    if spec.get("held"):
+    if character.get("held"):
         # what the hand holds is its own mesh on the same skin, all on Weapon, so it can be hidden
         held = cast_parts.MeshBuilder(j)
-        spec["held"](held, j, p)
-        make_mesh(name + "Weapon", held, spec["mats"], rig)
+        character["held"](held, j, p)
+        make_mesh(name + "Weapon", held, character["mats"], rig)
         tris += held.triangles()
     rest = {b.name: b.matrix_local.to_quaternion() for b in rig.data.bones}
     poser = Poser(j, rest)
     rig.animation_data_create()
-    actions = [bake_clip(rig, poser, spec["style"], *c) for c in spec["clips"]]
+    actions = [bake_clip(rig, poser, character["style"], *c) for c in character["clips"]]
     rig.animation_data.action = None
     for pb in rig.pose.bones:
         pb.rotation_quaternion = (1, 0, 0, 0)
@@ -168,7 +168,7 @@ def build(name, spec, out_dir):
         export_all_influences=False, export_colors=True, export_materials="EXPORT", export_cameras=False,
         export_lights=False, export_extras=False, export_current_frame=False, export_texcoords=False,
         export_morph=False, export_reset_pose_bones=True)
-    for cname, _, _, fn in spec["clips"]:
+    for cname, _, _, fn in character["clips"]:
         g = getattr(fn, "gait", None)
         if g:
             print(f"cast: {name}: {cname} covers {g['stride'] / (g['stance'] * g['period']):.2f} m/s in place")
