@@ -294,7 +294,10 @@ protected:
         GameObject* player = world.createObject("Player");
         player->setTag("Player");
         player->transform()->setPosition({0.f, 0.f, 40.f});
+        player->setActive(false);
         playerBody = player->addComponent<CapsuleCollider>();
+        player->addComponent<Rigidbody>()->isKinematic = true;
+        player->setActive(true);
         shooter = player->addComponent<Shooter>();
         weapon = world.createObject("Handgun")->addComponent<Firearm>();
         world.runFrames(1, kFrame);
@@ -305,6 +308,10 @@ protected:
         ai = guard->addComponent<AIController>();
         ai->maxDetectionDistance = 30.f;
         ai->minDetectionDistance = 12.f;
+        auto* door = guard->addComponent<BoxCollider>();
+        door->isTrigger = true;
+        door->size = {2.f, 2.f, 2.f};
+        door->rebuild();
         GameObject* zone = world.createObject("Zone", guard->transform());
         zone->setActive(false);
         sphere = zone->addComponent<SphereCollider>();
@@ -316,6 +323,13 @@ protected:
         for (int i = 0; i < 3; ++i) events[i]->addListener([this, i](const Arg&) { raised += std::to_string(i + 1); });
     }
     void enter(Collider* who) { gun->onTriggerEnter(who); }
+    // The player walks into the guard's own trigger box and back out, through the physics world.
+    void walkThrough() {
+        playerBody->transform()->setPosition({0.f, 0.f, 0.f});
+        world.runFrames(2, kFrame);
+        playerBody->transform()->setPosition({0.f, 0.f, 40.f});
+        world.runFrames(2, kFrame);
+    }
     bool shrunk() const {
         return ai->maxDetectionDistance == 5.f && ai->minDetectionDistance == 2.f && sphere->radius == 5.f;
     }
@@ -340,13 +354,13 @@ protected:
 
 TEST_F(ArmedEntryTest, ThreeUnarmedEntriesWarnInTurnThenTheFourthShrinksDetection) {
     ASSERT_TRUE(reaches10m());
-    for (int i = 0; i < 3; ++i) enter(playerBody);
+    for (int i = 0; i < 3; ++i) walkThrough();
     EXPECT_EQ(raised, "123");
     EXPECT_EQ(gun->count, 3);
     EXPECT_EQ(ai->maxDetectionDistance, 30.f) << "warnings leave the detection alone";
     EXPECT_EQ(sphere->radius, 15.f);
 
-    enter(playerBody);
+    walkThrough();
     EXPECT_EQ(raised, "123") << "the fourth entry raises nothing";
     EXPECT_EQ(gun->count, 4);
     EXPECT_TRUE(shrunk());
