@@ -38,6 +38,9 @@ def companion_yard():
     s.add("Navigation Surface", components=[comp("NavMeshSurface", agentRadius=0.3, agentHeight=1.7,
                                                  agentMaxClimb=0.35, cellSize=0.1, cellHeight=0.05)])
     s.add("Sun", rotation=[50, 30, 0], components=[comp("Light", type="Directional", intensity=1.0)])
-    s.add("Player", tag="Player", position=[0, 0, 0], components=[comp("PlayerCharacter")])
+    player = s.add("Player", tag="Player", position=[0, 0, 0], components=[comp("PlayerCharacter")])
+    # A post of the player's height, so one can see whom she follows.
+    s.add("Player Marker", player, position=[0, 0.85, 0], scale=[0.4, 1.7, 0.4],
+          components=[comp("MeshRenderer", mesh="Box", material={"color": "#8a7a52"})])
     companion(s, "Companion", [0, 0, -6])
     s.write()
