@@ -70,12 +70,11 @@ void CompanionAI::update() {
 
 void CompanionAI::follow(float dt) {
     if (!player || !ThirdPersonController || !navmesh) {
-        if (!warned_)
-            logWarning("CompanionAI on '", gameObject()->name(), "': ",
-                       !player                 ? "no object tagged \"Player\""
-                       : !ThirdPersonController ? "the player object '" + player->name() + "' has no PlayerCharacter"
-                                                : std::string("no NavMeshAgent on the object"),
-                       "; it does not follow");
+        if (warned_) return;
+        std::string missing = "no NavMeshAgent on the object";
+        if (!player) missing = "no object tagged \"Player\"";
+        else if (!ThirdPersonController) missing = "the player object '" + player->name() + "' has no PlayerCharacter";
+        logWarning("CompanionAI on '", gameObject()->name(), "': ", missing, "; it does not follow");
         warned_ = true;
         return;
     }
