@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from scenes import companion, generic, graveyard, house, level, menu  # noqa: E402
+from scenes import butcher, companion, generic, graveyard, house, level, menu  # noqa: E402
 from scenes.base import output, set_output, write_all  # noqa: E402
 
 
@@ -46,6 +46,7 @@ def main():
         else:
             generic.content(n)
     companion.companion_yard()
+    butcher.templates()
     write_all()
     build_order()
 
