@@ -12,8 +12,8 @@ CORPSE = "templates/ZombieCorpse.json"
 # blow of the whole 1000 ends the run: a bite kills, as the old woman's blow does.
 BITE = {"damageValue": 1000}
 HURT = ["audio/hurt_1.wav", "audio/hurt_2.wav", "audio/hurt_3.wav"]
-# The corpse's push, over one physics step on its first bone: a stagger of about a metre.
-CORPSE_THRUST = 1500
+# The corpse's push, over one physics step on its first bone: it falls back a third of a metre or so.
+CORPSE_THRUST = 6000
 
 
 def zombie(s, name, position, yaw=0, mode="AI", walk_points=(), model="a", health=100):
