@@ -83,6 +83,16 @@ TEST(HitZombieTest, EveryBrainTakesTheSameDamageZombieFirstThenTheOthersInOrderT
     world.runFrames(1, kFrame);
     onlyBlood->HitZombie();
     EXPECT_TRUE(bareBlood->activeSelf()) << "no brain: only the blood";
+
+    // A lying zombie's marker is off until it rises; a hit before then still reaches the brain.
+    GameObject* lying = world.createObject("Lying Zombie");
+    ZombieAI* lyingBrain = lying->addComponent<ZombieAI>();
+    lyingBrain->CurrentHealth = 100;
+    auto* off = lying->addComponent<IAmZombie>();
+    off->setEnabled(false);
+    world.runFrames(1, kFrame);
+    off->HitZombie();
+    EXPECT_EQ(lyingBrain->CurrentHealth, 50);
 }
 
 TEST(AttackEnableTest, ShowAndHideSwitchTheirLimbUnlessStopped) {
