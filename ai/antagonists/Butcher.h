@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "ai/squad/FieldOfView.h"
+#include "ai/squad/IAmZombie.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -95,6 +96,7 @@ public:
     void PlaySound(const platform::AssetRef& audioClip);
 
     void takeHit(const platform::Hit& hit) override;
+    int relayRank() const override { return HitRelayRank::butcher; }
     float health() const override { return float(hitPoints); }
     bool seesPlayer() const override { return seesPlayer_; }
 

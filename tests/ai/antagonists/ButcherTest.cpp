@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "ai/antagonists/Butcher.h"
+#include "ai/squad/IAmZombie.h"
 #include "ai/squad/FieldOfView.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -331,8 +332,10 @@ TEST_F(ButcherTest, HitsTruncateAndDeathAtZeroRaisesOnDeathOnceAndLeavesTheRagdo
     frames(1);
     EXPECT_EQ(slider->value(), 49.f);
 
-    // A shot that reaches the brain as a Hittable takes the same road.
-    Hittable::above(*hunter)->takeHit(Hittable::of(HitKind::Shot, 48));
+    // A follower's shot through the hunter's target marker takes the same road.
+    auto* marker = hunter->addComponent<gloam::IAmZombie>();
+    marker->damage = 48;
+    marker->HitZombie();
     frames(1);
     ASSERT_EQ(brain->hitPoints, 1);
     EXPECT_EQ(deaths, 0);
