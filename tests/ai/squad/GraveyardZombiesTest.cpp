@@ -1,7 +1,7 @@
 // The graveyard's zombies as the level places them, headless: what only shows when the template,
 // the level's navigation surface, the animator's events and the player rig meet. The wanderer sets
 // off along its points and its bite ends the run, a shot on its body reaches the brain and leaves
-// the corpse in its place, the lying and the eating ones rise for a player close by, and nothing
+// the corpse in its place until it dissolves, the lying and the eating ones rise for a player close by, and nothing
 // complains along the way.
 
 #include <gtest/gtest.h>
@@ -67,12 +67,21 @@ TEST_F(GraveyardZombiesTest, AShotOnItsBodyKillsItAndLeavesTheCorpse) {
         }
     EXPECT_EQ(corpses, 1);
     EXPECT_FALSE(killed) << "the corpse replaces the zombie";
+    Ref<GameObject> corpse;
+    for (GameObject* o : world.objects())
+        if (o->activeInHierarchy() && o->name().rfind("Zombie Corpse", 0) == 0) corpse = o;
 
     // The dummy stays where it is as a limp body.
     zombie->getComponentInChildren<DamageReceiver>()->TakeDamage(100);
     frames(2);
     EXPECT_TRUE(zombie->activeInHierarchy());
     EXPECT_FALSE(zombie->getComponent<ZombieAI>()->gotUp);
+
+    // The corpse lies 2 s, dissolves over 5 s and is gone.
+    frames(6 * kFramesPerSecond);
+    EXPECT_TRUE(corpse);
+    frames(2 * kFramesPerSecond);
+    EXPECT_FALSE(corpse);
 }
 
 // A player walking into the wanderer is caught: it runs up past the two capsules, and the blow of
