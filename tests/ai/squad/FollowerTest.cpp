@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +27,8 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/character/Hittable.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/UiQuery.h"
 
 namespace {
 
@@ -484,6 +487,56 @@ TEST_F(FollowerTest, ATargetStraightAboveLeavesItsFacingAlone) {
     begin();
     follower->LookingForTarget();
     EXPECT_LT(angleBetween(body->transform()->rotation(), facing), 1e-3f);
+}
+
+// The follower as the generated template lays it out, on the range scene: a player stand-in, the
+// follower at its first point and a marked target 10 m ahead, on a navigation surface.
+bool isPointOf(const FollowAI* brain, const Transform* t) {
+    return std::any_of(brain->points.begin(), brain->points.end(), [&](const Ref<Transform>& p) { return p.get() == t; });
+}
+
+class FollowerRangeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneManager& scenes = world.service<SceneManager>();
+        const char* source = std::getenv("GLOAM_SOURCE_DIR");
+        scenes.setContentRoot(std::string(source ? source : ".") + "/content");
+        scenes.setWaitForParsing(true);
+        ASSERT_TRUE(scenes.loadSceneFileNow(scenes.contentRoot() + "/scenes/FollowerRange.json", "FollowerRange",
+                                            LoadMode::Single));
+        world.runFrames(2, kFrame);
+        UiQuery find(world);
+        follower = find.findObject("Follower");
+        player = find.findObject("Player");
+        blood = find.findObject("Range Target Blood");
+        ASSERT_TRUE(follower && player && blood);
+    }
+    void TearDown() override {
+        for (const LogLine& l : log.lines()) EXPECT_LT(l.level, LogLevel::Warning) << l.text;
+    }
+
+    LogCapture log;
+    World world;
+    GameObject* follower = nullptr;
+    GameObject* player = nullptr;
+    GameObject* blood = nullptr;
+};
+
+TEST_F(FollowerRangeTest, ItShootsTheTargetItSeesThenFollowsThePlayerOff) {
+    auto* brain = follower->getComponent<FollowAI>();
+    ASSERT_NE(brain, nullptr);
+    ASSERT_TRUE(brain->rifle);
+    EXPECT_TRUE(brain->rifle->gameObject()->activeSelf()) << "the carried rifle, torch and all";
+    ASSERT_EQ(brain->points.size(), 4u);
+    world.runFrames(seconds(1.5f), kFrame);
+    EXPECT_TRUE(blood->activeSelf()) << "a shot reached the target's marker";
+    EXPECT_TRUE(brain->isZombieInAim);
+
+    const glm::vec3 start = follower->transform()->position();
+    player->transform()->setPosition({0.f, 0.f, -12.f});
+    world.runFrames(seconds(4.f), kFrame);
+    EXPECT_GT(glm::distance(follower->transform()->position(), start), 2.f) << "it set off after the player";
+    EXPECT_TRUE(isPointOf(brain, brain->player.get()));
 }
 
 }  // namespace
