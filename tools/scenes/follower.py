@@ -13,23 +13,33 @@ SHOT = "audio/shot.wav"
 # Around the player, behind and to either side, so the follower never stands in the line of fire.
 POINTS = [("Follow Point Right", [1.6, 0, -1.4]), ("Follow Point Left", [-1.6, 0, -1.4]),
           ("Follow Point Back Right", [0.8, 0, -2.4]), ("Follow Point Back Left", [-0.8, 0, -2.4])]
-# Kind: (group prefix, object name, model, seconds of rest after each flash, field names).
+# The model's gun joint. Its barrel runs along the joint's +y, the model's own rifle ending 0.365 m
+# out; a weapon model (barrel along its +z) is turned onto that axis.
+GUN_JOINT = "Weapon"
+ONTO_BARREL = [-90, 0, 0]
+RIFLE_MUZZLE = [0, 0.365, 0]
+
+
+def on_barrel(muzzle):
+    """A weapon model's muzzle (x, y, z) once the model is turned onto the joint's barrel axis."""
+    x, y, z = muzzle
+    return [x, z, -y]
+
+
+# Kind: (object name, model, its muzzle on the joint, seconds of rest after each flash, field names).
 KINDS = {
-    "RiAssaultRifle": ("rifle", "Rifle", None, 0.3,
+    "RiAssaultRifle": ("Rifle", None, RIFLE_MUZZLE, 0.3,
                        ("rifle", "rifleTransFollow", "rifleTransShooting", "gunPoint", "rifleMuzzle",
                         "rifleFlashSpeed", "rifleFire")),
-    "Handgun": ("handgun", "Handgun", "models/weapons/handgun.glb", 0.45,
+    "Handgun": ("Handgun", "models/weapons/handgun.glb", on_barrel([0, 0.072, 0.156]), 0.45,
                 ("handgun", "handgunTransFollow", "handgunTransShooting", "handgunGunPoint", "handgunMuzzle",
                  "handgunFlashSpeed", "handgunFire")),
-    "Shotgun": ("shotgun", "Shotgun", "models/weapons/shotgun.glb", 0.9,
+    "Shotgun": ("Shotgun", "models/weapons/shotgun.glb", on_barrel([0, 0.092, 0.692]), 0.9,
                 ("shotgun", "shotgunTransFollow", "shotgunTransShooting", "shotgunGunPoint", "shotgunMuzzle",
                  "shotgunFlashSpeed", "shotgunFire")),
-    "RPG": ("rpg", "Rocket Launcher", "models/weapons/rocket_launcher.glb", 2.0,
+    "RPG": ("Rocket Launcher", "models/weapons/rocket_launcher.glb", on_barrel([0, 0.1, 0.56]), 2.0,
             ("RPG", "RPGTransFollow", "RPGTransShooting", "RPGGunPoint", "RPGMuzzle", "RPGFlashSpeed", "RPGFire")),
 }
-# The model's gun joint; its barrel runs along the joint's +z, the muzzle 0.7 m out.
-GUN_JOINT = "Weapon"
-MUZZLE = [0, 0.075, 0.705]
 
 
 def follower(s, name, position, player, yaw=0, weapon="RiAssaultRifle"):
@@ -59,22 +69,24 @@ def follower(s, name, position, player, yaw=0, weapon="RiAssaultRifle"):
         "navmeshSpeedSensitivityForRun": 3.6,
         "targetZombieDistance": 15, "targetZombieDumping": 4,
     }
-    for kind, (slug, label, model, rest, names) in KINDS.items():
+    for kind, (label, model, muzzle_at, rest, names) in KINDS.items():
         obj, follow, shooting, gun_point, muzzle, flash_speed, sound = names
         held = s.add(name + " " + label, root, active=False)
         if model:
-            s.add(name + " " + label + " Model", held, components=[comp("MeshRenderer", model=model)])
+            s.add(name + " " + label + " Model", held, rotation=ONTO_BARREL,
+                  components=[comp("MeshRenderer", model=model)])
         # Both holders ride the gun joint: the aim and shoot clips raise it, the others carry it low.
         poses = [s.add("%s %s %s Pose" % (name, label, pose), root,
                        components=[comp("BoneFollower", animator=root, bone=GUN_JOINT)])
                  for pose in ("Follow", "Shooting")]
-        tip = s.add(name + " " + label + " Gun Point", held, position=MUZZLE)
-        flash = s.add(name + " " + label + " Muzzle Flash", held, active=False, position=MUZZLE, components=[
+        tip = s.add(name + " " + label + " Gun Point", held, position=muzzle_at)
+        flash = s.add(name + " " + label + " Muzzle Flash", held, active=False, position=muzzle_at, components=[
             comp("Light", type="Point", color="#ffb25a", intensity=3, range=4)])
         fields.update({obj: held, follow: poses[0], shooting: poses[1], gun_point: tip, muzzle: flash,
                        flash_speed: rest, sound: SHOT})
         if kind == "RiAssaultRifle":
-            s.add(name + " Torch", held, position=[0, 0.1, 0.4], components=[
+            # Under the barrel, shining along it.
+            s.add(name + " Torch", held, position=[0, 0.25, -0.04], rotation=ONTO_BARREL, components=[
                 comp("Light", type="Spot", color="#fff2d8", intensity=1.6, range=14, spotAngle=35)])
     s.field(rig, "FollowPoints", "points", points)
     for k, v in fields.items():
@@ -97,9 +109,9 @@ def follower_range():
     player = s.add("Player", tag="Player", position=[0, 0, -3])
     follower(s, "Follower", [1.6, 0, -4.4], player)
     target = s.add("Range Target", position=[0, 0, 6], components=[
-        comp("CapsuleCollider", radius=0.3, height=1.7, center=[0, 0.85, 0]),
-        comp("MeshRenderer", mesh="Box", material={"color": "#6b3a2a"}),
-        comp("IAmZombie")])
+        comp("CapsuleCollider", radius=0.3, height=1.7, center=[0, 0.85, 0]), comp("IAmZombie")])
+    s.add("Range Target Post", target, position=[0, 0.85, 0], scale=[0.6, 1.7, 0.6],
+          components=[comp("MeshRenderer", mesh="Box", material={"color": "#6b3a2a"})])
     s.objects[target - 1]["layer"] = "Enemy"
     blood = s.add("Range Target Blood", target, active=False, position=[0, 1.4, 0])
     s.field(target, "IAmZombie", "Blood", blood)
