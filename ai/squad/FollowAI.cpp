@@ -124,8 +124,13 @@ GLOAM_COMPONENT(FollowAI, platform::Component) {
 
 void FollowAI::awake() {
     EnableWeapon(weaponType);
-    // Under the player the points move and turn with it.
-    if (followPoints && player) followPoints->transform()->setParent(player.get());
+    // Under the player, on its feet and facing its way, the points move and turn with it.
+    if (followPoints && player) {
+        Transform* rig = followPoints->transform();
+        rig->setParent(player.get());
+        rig->setLocalPosition(glm::vec3(0.f));
+        rig->setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    }
 }
 
 void FollowAI::start() {

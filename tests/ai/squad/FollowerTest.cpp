@@ -181,6 +181,9 @@ struct FollowerScene {
 class FollowerTest : public ::testing::Test, public FollowerScene {};
 
 TEST_F(FollowerTest, TheRigHangsUnderThePlayerAndItsPointsTravelAndTurnWithIt) {
+    // Laid out elsewhere and turned, as under a follower in a level: it takes the player's place and facing.
+    rig->transform()->setPosition({5.f, 0.f, 5.f});
+    rig->transform()->setEulerAngles({0.f, 45.f, 0.f});
     begin();
     EXPECT_EQ(rig->transform()->parent(), player);
     EXPECT_EQ(rig->player.get(), player);
@@ -190,7 +193,7 @@ TEST_F(FollowerTest, TheRigHangsUnderThePlayerAndItsPointsTravelAndTurnWithIt) {
     run(0.05f);
     const glm::vec3 first = follower->points[0]->position();
     EXPECT_NEAR(glm::distance(rig->transform()->position(), player->position()), 0.f, 1e-4f);
-    EXPECT_NEAR(first.x, 10.f, 1e-4f) << "2 m to the right of a player turned to +x is 2 m behind in x";
+    EXPECT_NEAR(first.x, 10.f, 1e-4f) << "2 m to the right of a player facing +x is 2 m toward -z";
     EXPECT_NEAR(first.z, 2.f, 1e-4f);
 }
 
