@@ -19,7 +19,11 @@ GLOAM_COMPONENT(IAmZombie, platform::Component) {
     t.method("HitZombie", &IAmZombie::HitZombie);
 }
 
-void IAmZombie::start() {
+void IAmZombie::start() { findBrains(); }
+
+// Also on the first hit, for a marker hit while still switched off (a lying zombie's), whose start has not run.
+void IAmZombie::findBrains() {
+    brainsFound_ = true;
     zombieAI = gameObject()->getComponent<ZombieAI>();
     std::vector<Component*> found;
     for (const auto& c : gameObject()->components())
@@ -31,6 +35,7 @@ void IAmZombie::start() {
 }
 
 void IAmZombie::HitZombie() {
+    if (!brainsFound_) findBrains();
     const Hit hit = Hittable::of(HitKind::Shot, damage);
     for (const Ref<Component>& brain : brains_)
         if (auto* h = dynamic_cast<Hittable*>(brain.get())) h->takeHit(hit);

@@ -36,7 +36,10 @@ public:
     void HitZombie();
 
 private:
+    void findBrains();
+
     std::vector<platform::Ref<platform::Component>> brains_;  // Hittable, in relay order
+    bool brainsFound_ = false;
 };
 
 }  // namespace gloam

@@ -83,20 +83,31 @@ TEST(HitZombieTest, EveryBrainTakesTheSameDamageZombieFirstThenTheOthersInOrderT
     world.runFrames(1, kFrame);
     onlyBlood->HitZombie();
     EXPECT_TRUE(bareBlood->activeSelf()) << "no brain: only the blood";
+
+    // A lying zombie's marker is off until it rises; a hit before then still reaches the brain.
+    GameObject* lying = world.createObject("Lying Zombie");
+    ZombieAI* lyingBrain = lying->addComponent<ZombieAI>();
+    lyingBrain->CurrentHealth = 100;
+    auto* off = lying->addComponent<IAmZombie>();
+    off->setEnabled(false);
+    world.runFrames(1, kFrame);
+    off->HitZombie();
+    EXPECT_EQ(lyingBrain->CurrentHealth, 50);
 }
 
 TEST(AttackEnableTest, ShowAndHideSwitchTheirLimbUnlessStopped) {
     World world;
     auto* attack = world.createObject("Butcher")->addComponent<gloam::AttackEnable>();
+    using gloam::AttackEnable;
     const struct {
-        Ref<GameObject> gloam::AttackEnable::*limb;
-        void (gloam::AttackEnable::*show)();
-        void (gloam::AttackEnable::*hide)();
+        Ref<GameObject> AttackEnable::*limb;
+        void (*show)(AttackEnable&);
+        void (*hide)(AttackEnable&);
     } limbs[] = {
-        {&gloam::AttackEnable::rightHand, &gloam::AttackEnable::showRighHand, &gloam::AttackEnable::HidRighHand},
-        {&gloam::AttackEnable::leftHand, &gloam::AttackEnable::showLeftHand, &gloam::AttackEnable::HidLeftHand},
-        {&gloam::AttackEnable::rightLeg, &gloam::AttackEnable::showRightLeg, &gloam::AttackEnable::HidRightLeg},
-        {&gloam::AttackEnable::leftLeg, &gloam::AttackEnable::showLeftLeg, &gloam::AttackEnable::HidLeftLeg},
+        {&AttackEnable::rightHand, [](AttackEnable& a) { a.showRighHand(); }, [](AttackEnable& a) { a.HidRighHand(); }},
+        {&AttackEnable::leftHand, [](AttackEnable& a) { a.showLeftHand(); }, [](AttackEnable& a) { a.HidLeftHand(); }},
+        {&AttackEnable::rightLeg, [](AttackEnable& a) { a.showRightLeg(); }, [](AttackEnable& a) { a.HidRightLeg(); }},
+        {&AttackEnable::leftLeg, [](AttackEnable& a) { a.showLeftLeg(); }, [](AttackEnable& a) { a.HidLeftLeg(); }},
     };
     std::vector<GameObject*> volumes;
     for (const auto& l : limbs) {
@@ -107,16 +118,16 @@ TEST(AttackEnableTest, ShowAndHideSwitchTheirLimbUnlessStopped) {
     }
     for (std::size_t i = 0; i < volumes.size(); ++i) {
         SCOPED_TRACE(i);
-        (attack->*limbs[i].show)();
+        limbs[i].show(*attack);
         for (std::size_t j = 0; j < volumes.size(); ++j) EXPECT_EQ(volumes[j]->activeSelf(), i == j);
         attack->stop = true;
-        (attack->*limbs[i].hide)();
+        limbs[i].hide(*attack);
         EXPECT_TRUE(volumes[i]->activeSelf()) << "stopped: the hide is ignored";
         attack->stop = false;
-        (attack->*limbs[i].hide)();
+        limbs[i].hide(*attack);
         EXPECT_FALSE(volumes[i]->activeSelf());
         attack->stop = true;
-        (attack->*limbs[i].show)();
+        limbs[i].show(*attack);
         EXPECT_FALSE(volumes[i]->activeSelf()) << "stopped: the show is ignored";
         attack->stop = false;
     }
