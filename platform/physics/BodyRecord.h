@@ -32,6 +32,8 @@ struct BodyRecord {
     bool ghost = false;  // met by nothing: no contacts and no queries
     // Its place in the world's list of the layer's bodies while it is in the world.
     std::size_t layerSlot = kNoLayerSlot;
+    // And in its list of triggers, when it is one.
+    std::size_t triggerSlot = kNoLayerSlot;
     float mass = 1.0f;
     std::unique_ptr<CollisionShape> shape;
     std::unique_ptr<btRigidBody> body;
@@ -42,8 +44,10 @@ struct BodyRecord {
     ContinuousForce continuousForce;
     // Velocity when the current step began: what a collision that this step finds reports.
     glm::vec3 stepStartVelocity{0.0f};
-    // A kinematic body teleported since the last step sweeps from here so triggers notice it.
-    bool sweepPending = false;
+    // A kinematic body teleported since the last step sweeps from here so triggers notice it;
+    // it waits in the world's list of teleports at sweepSlot while sweepRound is the world's.
+    std::uint32_t sweepRound = 0;
+    std::size_t sweepSlot = 0;
     btTransform sweepFrom = btTransform::getIdentity();
 
     static BodyRecord* of(const btCollisionObject* object) {
