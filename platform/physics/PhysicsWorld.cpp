@@ -341,7 +341,7 @@ void PhysicsWorld::setTransform(BodyId id, glm::vec3 position, glm::quat rotatio
     const btTransform& offset = record->shape->convexOffset();
     if (kinematic && record->sweepRound != sweepRound_) {
         record->sweepRound = sweepRound_;
-        record->sweepSlot = teleported_.size();
+        record->sweepSlot = static_cast<std::uint32_t>(teleported_.size());
         record->sweepFrom = body.getWorldTransform();
         const btScalar reach = record->shape->convex() ? record->shape->innerRadius() : btScalar(-1);
         teleported_.push_back({id, (record->sweepFrom * offset).getOrigin(), btVector3(), reach});
