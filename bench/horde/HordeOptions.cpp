@@ -33,7 +33,14 @@ bool parseCounts(std::string_view text, std::vector<int>& counts) {
 
 }  // namespace
 
-const char* modeName(Mode mode) { return mode == Mode::Paths ? "paths" : "crowd"; }
+const char* modeName(Mode mode) {
+    switch (mode) {
+        case Mode::Paths: return "paths";
+        case Mode::Crowd: return "crowd";
+        case Mode::Brains: return "brains";
+    }
+    return "?";
+}
 
 std::optional<HordeOptions> HordeOptions::parse(int argc, const char* const* argv) {
     HordeOptions options;
@@ -48,6 +55,8 @@ std::optional<HordeOptions> HordeOptions::parse(int argc, const char* const* arg
                 options.modes = {Mode::Paths};
             } else if (value == "crowd") {
                 options.modes = {Mode::Crowd};
+            } else if (value == "brains") {
+                options.modes = {Mode::Brains};
             } else if (value == "both") {
                 options.modes = {Mode::Paths, Mode::Crowd};
             } else {
@@ -59,6 +68,9 @@ std::optional<HordeOptions> HordeOptions::parse(int argc, const char* const* arg
             ok = parseInt(value, 1, 1000000, options.frames);
         } else if (name == "--warmup") {
             ok = parseInt(value, 0, 1000000, options.warmup);
+        } else if (name == "--content") {
+            options.content = value;
+            ok = !value.empty();
         } else if (arg == "--phases") {
             options.phases = true;
         } else {
@@ -66,8 +78,9 @@ std::optional<HordeOptions> HordeOptions::parse(int argc, const char* const* arg
         }
         if (!ok) {
             platform::logError("bench_horde: argument '", arg,
-                               "' is not understood; expected --mode=paths|crowd|both, --n=LIST (1..",
-                               kMaxZombies, " each, comma-separated), --frames=COUNT, --warmup=COUNT or --phases; "
+                               "' is not understood; expected --mode=paths|crowd|brains|both, --n=LIST (1..",
+                               kMaxZombies, " each, comma-separated), --frames=COUNT, --warmup=COUNT, --phases or "
+                               "--content=PATH; "
                                "nothing is run");
             return std::nullopt;
         }

@@ -2,11 +2,13 @@
 // The command line of bench_horde.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace horde {
 
-enum class Mode { Paths, Crowd };
+// Brains runs the game's own zombies in the graveyard; it needs the content folder.
+enum class Mode { Paths, Crowd, Brains };
 
 const char* modeName(Mode mode);
 
@@ -17,6 +19,8 @@ struct HordeOptions {
     int warmup = 60;
     // Also print the share of each phase of the frame (costs a clock read per phase and zombie).
     bool phases = false;
+    // The game's content folder; empty: found from the program's own place, as the game does.
+    std::string content;
 
     // Nothing (and the problem logged) when an argument is unknown or malformed.
     static std::optional<HordeOptions> parse(int argc, const char* const* argv);

@@ -15,9 +15,13 @@ float Timeline::timeScale() const {
 
 float Timeline::deltaTime() const { return world().time().deltaTime() * timeScale(); }
 
+// Every agent, animator and voice asks each frame: the components are told apart by their
+// registered type, which for a final class is the same answer as a cast and much cheaper.
 float Timeline::scaleOf(const GameObject& object) {
-    const Timeline* t = object.getComponent<Timeline>();
-    return t ? t->timeScale() : 1.f;
+    const TypeInfo& timeline = typeOf<Timeline>();
+    for (const auto& c : object.components())
+        if (&c->type() == &timeline) return static_cast<const Timeline&>(*c).timeScale();
+    return 1.f;
 }
 
 }  // namespace platform

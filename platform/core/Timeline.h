@@ -8,7 +8,7 @@
 
 namespace platform {
 
-class Timeline : public Component {
+class Timeline final : public Component {
 public:
     std::string clock;  // empty: the object runs at normal speed
 

@@ -168,13 +168,21 @@ bool NavCrowd::contains(NavAgentId agent) const { return find(agent) != nullptr;
 
 bool NavCrowd::nearestOnMesh(const glm::vec3& point, const glm::vec3& halfExtents, std::uint32_t& ref,
                              glm::vec3& nearest) const {
+    NearestAnswer& last = lastNearest_;
+    if (last.kept && last.revision == mesh_.revision() && last.point == point && last.halfExtents == halfExtents) {
+        ref = last.ref;
+        nearest = last.nearest;
+        return last.found;
+    }
     ref = 0;
     if (!finite(point) ||
         dtStatusFailed(query_->findNearestPoly(&point.x, &halfExtents.x, crowd_->getFilter(0), &ref, &nearest.x)))
         return false;
     // Detour clamps the search box into each tile's bounds, so it can answer from outside the box.
     const glm::vec3 d = glm::abs(nearest - point);
-    return ref != 0 && d.x <= halfExtents.x && d.y <= halfExtents.y && d.z <= halfExtents.z;
+    const bool found = ref != 0 && d.x <= halfExtents.x && d.y <= halfExtents.y && d.z <= halfExtents.z;
+    last = {point, halfExtents, mesh_.revision(), true, found, ref, nearest};
+    return found;
 }
 
 void NavCrowd::applyParams(std::uint32_t index) {

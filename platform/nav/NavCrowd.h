@@ -121,6 +121,17 @@ private:
     int capacity_ = 0;
     glm::vec3 placementExtents_{1.f};
     mutable std::vector<float> corners_;
+    // The last nearest-point answer: a horde sent after one player asks the same each frame.
+    struct NearestAnswer {
+        glm::vec3 point{0.f};
+        glm::vec3 halfExtents{0.f};
+        std::uint64_t revision = 0;
+        bool kept = false;
+        bool found = false;
+        std::uint32_t ref = 0;
+        glm::vec3 nearest{0.f};
+    };
+    mutable NearestAnswer lastNearest_;
 };
 
 }  // namespace platform

@@ -428,6 +428,7 @@ void NavMesh::update(float dt) {
     for (int i = 0; i < kMaxTileRebuildsPerUpdate; ++i) {
         bool done = false;
         const dtStatus status = tileCache_->update(dt, mesh_.get(), &done);
+        ++revision_;
         if (dtStatusFailed(status))
             logError("navmesh: rebuilding a tile under an obstacle failed (", statusText(status),
                      "); that tile keeps its previous shape");

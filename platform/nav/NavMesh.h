@@ -67,6 +67,8 @@ public:
     void update(float dt);
     // No obstacle change is waiting.
     bool upToDate() const;
+    // Grows whenever tiles may have been rebuilt, so answers kept from the mesh can tell they are stale.
+    std::uint64_t revision() const { return revision_; }
 
     // For NavCrowd, which steers its agents over this mesh.
     dtNavMesh* detourMesh() const { return mesh_.get(); }
@@ -112,6 +114,7 @@ private:
     mutable std::vector<std::uint32_t> pathPolys_;
     mutable std::vector<float> straightPath_;
     bool pendingTiles_ = false;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace platform

@@ -26,6 +26,7 @@
 #include "platform/physics/QueryFilter.h"
 #include "platform/physics/RayQuery.h"
 #include "platform/physics/SphereOverlapQuery.h"
+#include "platform/physics/TriggerSweep.h"
 
 namespace platform {
 
@@ -51,30 +52,6 @@ bool finite(const glm::quat& q) {
 std::string bodyContext(const char* what, std::uint64_t userId) {
     return std::string("PhysicsWorld::") + what + " (user id " + std::to_string(userId) + ")";
 }
-
-// Every trigger pair a teleported kinematic body passes on its way.
-class TriggerSweepCallback : public btCollisionWorld::ConvexResultCallback {
-public:
-    TriggerSweepCallback(const BodyRecord& mover, const BodyPairFilter& pairs, ContactTracker& contacts)
-        : mover_(mover), pairs_(pairs), contacts_(contacts) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const BodyRecord* other = BodyRecord::of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return other && other != &mover_ && other->trigger != mover_.trigger && pairs_.allows(mover_, *other);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
-        if (const BodyRecord* other = BodyRecord::of(result.m_hitCollisionObject)) {
-            contacts_.addSweptPair(mover_, *other);
-        }
-        return m_closestHitFraction;
-    }
-
-private:
-    const BodyRecord& mover_;
-    const BodyPairFilter& pairs_;
-    ContactTracker& contacts_;
-};
 
 // Bullet keeps a manifold's old points until the bounds separate, and a body that has passed the
 // middle of a trigger keeps a deep point on the far face: trigger pairs start each pass empty, so
@@ -125,6 +102,21 @@ std::unique_ptr<btBroadphaseInterface> makeBroadphase() {
     return broadphase;
 }
 
+// Static and kinematic bodies move only when teleported, which updates their bounds at once:
+// the step refreshes the bounds of the dynamic ones alone.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!object->isStaticOrKinematicObject() && (m_forceUpdateAllAabbs || object->isActive()))
+                updateSingleAabb(object);
+        }
+    }
+};
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
@@ -133,8 +125,7 @@ PhysicsWorld::PhysicsWorld()
       broadphase_(makeBroadphase()),
       pairFilter_(std::make_unique<BodyPairFilter>(layers_)),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get())),
+      world_(std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get())),
       querySphere_(std::make_unique<btSphereShape>(1.0f)),
       queryObject_(std::make_unique<btCollisionObject>()) {
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
@@ -346,11 +337,16 @@ void PhysicsWorld::setTransform(BodyId id, glm::vec3 position, glm::quat rotatio
     }
     btRigidBody& body = *record->body;
     const btTransform target(toBt(rotation / length), toBt(position));
-    if (record->kind == BodyKind::Kinematic && record->enabled && !record->sweepPending) {
-        record->sweepPending = true;
+    const bool kinematic = record->kind == BodyKind::Kinematic && record->enabled;
+    const btTransform& offset = record->shape->convexOffset();
+    if (kinematic && record->sweepRound != sweepRound_) {
+        record->sweepRound = sweepRound_;
+        record->sweepSlot = static_cast<std::uint32_t>(teleported_.size());
         record->sweepFrom = body.getWorldTransform();
-        teleported_.push_back(id);
+        const btScalar reach = record->shape->convex() ? record->shape->innerRadius() : btScalar(-1);
+        teleported_.push_back({id, (record->sweepFrom * offset).getOrigin(), btVector3(), reach});
     }
+    if (kinematic) teleported_[record->sweepSlot].to = (target * offset).getOrigin();
     body.setWorldTransform(target);
     // A kinematic body keeps its last stepped transform there: Bullet derives its velocity from it.
     if (record->kind != BodyKind::Kinematic) body.setInterpolationWorldTransform(target);
@@ -383,6 +379,8 @@ bool PhysicsWorld::setShape(BodyId id, const ShapeDesc& desc) {
     const btVector3 spin = record->body->getAngularVelocity();
     record->body->setCollisionShape(shape->shape());
     record->shape = std::move(shape);
+    // A teleport waiting for its sweep is judged with the new shape.
+    if (record->sweepRound == sweepRound_) teleported_[record->sweepSlot].reach = -1;
     applyKind(*record);
     if (record->kind == BodyKind::Dynamic) {
         record->body->setLinearVelocity(velocity);
@@ -412,7 +410,7 @@ void PhysicsWorld::setKinematic(BodyId id, bool kinematic) {
     if (target == BodyKind::Dynamic && !(record->mass > 0.0f)) record->mass = 1.0f;
     if (record->enabled) removeFromWorld(*record);
     record->kind = target;
-    record->sweepPending = false;
+    record->sweepRound = 0;
     record->body->setInterpolationWorldTransform(record->body->getWorldTransform());
     applyKind(*record);
     if (record->enabled) addToWorld(*record);
@@ -432,7 +430,7 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
     BodyRecord* record = find(id, "setEnabled");
     if (!record || record->enabled == enabled) return;
     record->enabled = enabled;
-    record->sweepPending = false;
+    record->sweepRound = 0;
     if (enabled) {
         // Whatever it was moved to while out of the world is where it starts again.
         record->body->setInterpolationWorldTransform(record->body->getWorldTransform());
@@ -635,20 +633,22 @@ void PhysicsWorld::reportMoverTouches() {
 }
 
 void PhysicsWorld::sweepTeleportedBodies() {
-    for (BodyId id : teleported_) {
-        BodyRecord* record = bodies_.find(id);
-        if (!record || !record->sweepPending) continue;
-        record->sweepPending = false;
+    const TriggerSweep sweep{*world_, layerBodies_, *pairFilter_, contacts_};
+    for (std::size_t i = 0; i < teleported_.size(); ++i) {
+        const Teleport& teleport = teleported_[i];
+        // Shorter moves leave no gap between the two places, so the discrete contacts see everything.
+        if (teleport.reach >= 0 && (teleport.to - teleport.from).length() <= teleport.reach) continue;
+        const BodyRecord* record = bodies_.find(teleport.id);
+        if (!record || record->sweepRound != sweepRound_ || record->sweepSlot != i) continue;
         const btConvexShape* convex = record->shape->convex();
         if (!record->enabled || record->kind != BodyKind::Kinematic || !convex) continue;
         const btTransform from = record->sweepFrom * record->shape->convexOffset();
         const btTransform to = record->body->getWorldTransform() * record->shape->convexOffset();
-        // Shorter moves leave no gap between the two places, so the discrete contacts see everything.
         if ((to.getOrigin() - from.getOrigin()).length() <= record->shape->innerRadius()) continue;
-        TriggerSweepCallback callback(*record, *pairFilter_, contacts_);
-        world_->convexSweepTest(convex, from, to, callback);
+        sweep.run(*record, *convex, from, to);
     }
     teleported_.clear();
+    ++sweepRound_;
 }
 
 std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,

@@ -164,7 +164,16 @@ private:
     std::uint32_t lastCollisionGroup_ = 0;
     LayerBodies layerBodies_;
     ContactTracker contacts_;
-    std::vector<BodyId> teleported_;
+    // A kinematic body teleported since the last step, with where its convex shape's centre was
+    // then and is now, and how far that may go without a sweep (below 0: ask the record).
+    struct Teleport {
+        BodyId id;
+        btVector3 from;
+        btVector3 to;
+        btScalar reach;
+    };
+    std::vector<Teleport> teleported_;
+    std::uint64_t sweepRound_ = 1;
     std::vector<CharacterMover*> movers_;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;

@@ -262,6 +262,24 @@ TEST(NavCrowd, ChasingAMovingTargetSlidesThePathEnd) {
     EXPECT_LT(flatDistance(world.crowd->position(agent), target), 0.06f);
 }
 
+// A horde re-sends the same destination every frame; once a crate carves the floor there, the
+// same point is looked up anew and refused.
+TEST(NavCrowd, SameDestinationIsLookedUpAnewAfterTheMeshChanges) {
+    World world(navtest::openFloor());
+    const NavAgentId first = world.crowd->addAgent({-5.f, 0.f, 0.f});
+    const NavAgentId second = world.crowd->addAgent({-5.f, 0.f, 3.f});
+    const glm::vec3 goal(5.f, 0.f, 0.f);
+    ASSERT_TRUE(world.crowd->setDestination(first, goal));
+    ASSERT_TRUE(world.crowd->setDestination(second, goal));
+    world.mesh->addObstacle(NavObstacleShape::box({5.f, 1.f, 0.f}, {4.f, 1.f, 4.f}));
+    EXPECT_TRUE(world.crowd->setDestination(first, goal)) << "the crate carves only in the mesh's update()";
+    world.step();
+    LogCapture log;
+    EXPECT_FALSE(world.crowd->setDestination(first, goal));
+    EXPECT_FALSE(world.crowd->setDestination(second, goal));
+    EXPECT_TRUE(log.contains("refused", LogLevel::Warning));
+}
+
 TEST(NavCrowd, ClosedDoorHoldsTheAgentUntilItOpens) {
     World world(navtest::twoRooms());
     const NavAgentId agent = world.crowd->addAgent({-8.f, 0.f, 0.f});

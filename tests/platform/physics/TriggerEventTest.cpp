@@ -111,6 +111,59 @@ TEST_F(TriggerEventTest, KinematicJumpOverTheTriggerIsSwept) {
     EXPECT_EQ(stepAndRecord(), ".");
 }
 
+// The sweep runs from where the body stood at the last step to where it stands at this one,
+// whatever happened in between, and among a few triggers or a great many.
+TEST_F(TriggerEventTest, KinematicJumpIsSweptFromTheLastStepToNow) {
+    struct Case {
+        const char* name;
+        int extraTriggers;
+        void (*jump)(PhysicsWorld& world, BodyId visitor);
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"one jump among many triggers", 80,
+         [](PhysicsWorld& w, BodyId v) { w.setTransform(v, glm::vec3(5.0f, 0.0f, 0.0f), kIdentity); }, "E"},
+        {"a short hop, then the jump", 0,
+         [](PhysicsWorld& w, BodyId v) {
+             w.setTransform(v, glm::vec3(-4.9f, 0.0f, 0.0f), kIdentity);
+             w.setTransform(v, glm::vec3(5.0f, 0.0f, 0.0f), kIdentity);
+         },
+         "E"},
+        {"over and back again", 0,
+         [](PhysicsWorld& w, BodyId v) {
+             w.setTransform(v, glm::vec3(5.0f, 0.0f, 0.0f), kIdentity);
+             w.setTransform(v, glm::vec3(-5.0f, 0.0f, 0.0f), kIdentity);
+         },
+         "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        addBody(w, ShapeDesc::box(glm::vec3(1.0f)), glm::vec3(0.0f), BodyKind::Static, 0, true, 100);
+        for (int i = 0; i < c.extraTriggers; ++i)
+            addBody(w, ShapeDesc::box(glm::vec3(0.5f)), glm::vec3(3.0f * float(i), 50.0f, 0.0f), BodyKind::Static, 0,
+                    true, 1000 + std::uint64_t(i));
+        const BodyId visitor = addBody(w, ShapeDesc::sphere(0.25f), glm::vec3(-5.0f, 0.0f, 0.0f), BodyKind::Kinematic,
+                                       0, false, 200);
+        w.step(kStep);
+        c.jump(w, visitor);
+        w.step(kStep);
+        EXPECT_EQ(phases(w.events()), c.expected);
+    }
+}
+
+// A body whose shape shrinks after a teleport is judged with the shape it has at the step: the
+// small sphere's way crosses the trigger, so it is still inside rather than out.
+TEST_F(TriggerEventTest, TeleportThenShrinkSweepsWithTheNewShape) {
+    const BodyId visitor = addBody(world, ShapeDesc::sphere(3.0f), glm::vec3(-1.3f, 0.0f, 0.0f), BodyKind::Kinematic,
+                                   0, false, 200);
+    EXPECT_EQ(stepAndRecord(), "E");
+    world.setTransform(visitor, glm::vec3(1.3f, 0.0f, 0.0f), kIdentity);
+    ASSERT_TRUE(world.setShape(visitor, ShapeDesc::sphere(0.25f)));
+    EXPECT_EQ(stepAndRecord(), "S");
+    EXPECT_EQ(stepAndRecord(), "X");
+}
+
 // Dynamic and kinematic bodies count; static bodies, other triggers and non-colliding layers don't.
 TEST_F(TriggerEventTest, OnlyMovingSolidBodiesOnCollidingLayersReport) {
     world.setLayersCollide(0, 5, false);
