@@ -103,7 +103,11 @@ void Collider::setCollisionGroup(std::uint32_t group) {
 void Collider::setGhost(bool ghost) {
     ghost_ = ghost;
     if (!body_.valid()) return;
-    if (PhysicsService* physics = world().findService<PhysicsService>()) physics->bodies().setGhost(body_, ghost);
+    PhysicsService* physics = world().findService<PhysicsService>();
+    if (!physics) return;
+    physics->bodies().setGhost(body_, ghost);
+    // A ghost's body is left where it was; it joins the world where its object is now.
+    if (!ghost) physics->sync(*this);
 }
 
 void Collider::rebuild() {

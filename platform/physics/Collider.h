@@ -31,7 +31,8 @@ public:
     // Colliders sharing a group other than 0 never touch each other (see PhysicsWorld).
     std::uint32_t collisionGroup() const { return collisionGroup_; }
     void setCollisionGroup(std::uint32_t group);
-    // A ghost moves with its object but nothing meets it (see PhysicsWorld::setGhost).
+    // Nothing meets a ghost (see PhysicsWorld::setGhost), so its body is left where it was while
+    // its object moves, and joins the object's place when it stops being a ghost.
     bool ghost() const { return ghost_; }
     void setGhost(bool ghost);
 

@@ -44,22 +44,26 @@ void PhysicsService::syncBeforeStep() {
     if (changes == syncedChanges_ && !newColliders_) return;
     syncedChanges_ = changes;
     newColliders_ = false;
-    for (Collider* c : colliders_) {
-        if (!c->body_.valid()) continue;
-        Transform* t = c->transform();
-        const glm::vec3 p = t->position();
-        const glm::quat r = t->rotation();
-        // Code moved the object since the last step (or the body wrote it): follow the transform.
-        if (p != c->syncedPosition_ || r != c->syncedRotation_) {
-            physics_.setTransform(c->body_, p, r);
-            c->syncedPosition_ = p;
-            c->syncedRotation_ = r;
-        }
-        const int layer = c->gameObject()->layer();
-        if (layer != c->syncedLayer_) {
-            physics_.setLayer(c->body_, layer);
-            c->syncedLayer_ = layer;
-        }
+    // A ghost is met by nothing, so where its body lies does not matter until it stops being one
+    // (Collider::setGhost brings it up then): a crowd's animated ragdoll bones cost no sync.
+    for (Collider* c : colliders_)
+        if (c->body_.valid() && !c->ghost_) sync(*c);
+}
+
+void PhysicsService::sync(Collider& c) {
+    Transform* t = c.transform();
+    const glm::vec3 p = t->position();
+    const glm::quat r = t->rotation();
+    // Code moved the object since the last step (or the body wrote it): follow the transform.
+    if (p != c.syncedPosition_ || r != c.syncedRotation_) {
+        physics_.setTransform(c.body_, p, r);
+        c.syncedPosition_ = p;
+        c.syncedRotation_ = r;
+    }
+    const int layer = c.gameObject()->layer();
+    if (layer != c.syncedLayer_) {
+        physics_.setLayer(c.body_, layer);
+        c.syncedLayer_ = layer;
     }
 }
 

@@ -60,6 +60,8 @@ private:
     void add(Collider& c);
     void remove(Collider& c);
     void syncBeforeStep();
+    // Brings one collider's body to its object's place and layer.
+    void sync(Collider& c);
     void writeBackAfterStep();
     void dispatchEvents();
 

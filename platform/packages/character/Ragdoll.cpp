@@ -144,9 +144,13 @@ void Ragdoll::setSimulated(bool simulated) {
     ragdollEnabled_ = simulated;
     for (const Ref<Rigidbody>& bone : bones)
         if (Rigidbody* body = bone.get()) body->setKinematic(!simulated);
+    const bool ghosts = !simulated && !solidWhileAlive;
     for (const SkeletonBone& bone : skeletonBones_)
-        if (Rigidbody* body = bone.body.get())
-            if (auto* c = body->gameObject()->getComponent<Collider>()) c->setGhost(!simulated && !solidWhileAlive);
+        if (Rigidbody* body = bone.body.get()) {
+            if (ghostBones_ && !ghosts) body->transform()->setPositionAndRotation(bone.last.translation, bone.last.rotation);
+            if (auto* c = body->gameObject()->getComponent<Collider>()) c->setGhost(ghosts);
+        }
+    ghostBones_ = ghosts && !skeletonBones_.empty();
     if (simulated && lastFollowSeconds_ > 0.f) {
         for (const SkeletonBone& bone : skeletonBones_) {
             Rigidbody* body = bone.body.get();
@@ -185,7 +189,8 @@ void Ragdoll::followPose(float dt) {
         if (!body || std::size_t(bone.joint) >= pose.size()) continue;
         bone.previous = bone.last;
         bone.last = root * rigid(pose.model(std::size_t(bone.joint))) * bone.offset;
-        body->transform()->setPositionAndRotation(bone.last.translation, bone.last.rotation);
+        // Nothing meets a ghost bone: it is placed when the body goes limp (or turns solid).
+        if (!ghostBones_) body->transform()->setPositionAndRotation(bone.last.translation, bone.last.rotation);
     }
     lastFollowSeconds_ = dt;
 }

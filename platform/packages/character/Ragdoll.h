@@ -80,6 +80,7 @@ private:
     JointTransform rootWorld() const;
 
     bool ragdollEnabled_ = false;
+    bool ghostBones_ = false;  // the built bones are ghosts, left unplaced while the pose drives them
     bool animatorWasRunning_ = false;
     float lastFollowSeconds_ = 0.f;
     std::vector<SkeletonBone> skeletonBones_;

@@ -102,6 +102,22 @@ TEST_F(PhysicsComponentTest, ABodyMovedWhileDisabledIsFoundWhereItNowIs) {
     EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
 }
 
+// A ghost's body stays behind while its object moves (nothing meets it); it is met where the
+// object is the moment it stops being a ghost, with nothing moved in between.
+TEST_F(PhysicsComponentTest, AGhostIsMetWhereItsObjectIsOnceItStopsBeingOne) {
+    GameObject* crate = mover("crate", {0, 0, 5});
+    auto* collider = crate->getComponent<Collider>();
+    collider->setGhost(true);
+    crate->transform()->setPosition({0, 0, 10});
+    world.tick(0.02f);
+    RaycastHit hit;
+    PhysicsService& physics = world.service<PhysicsService>();
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, 20, hit)) << "nothing meets a ghost";
+    collider->setGhost(false);
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
+    EXPECT_NEAR(hit.distance, 9.75f, 1e-3f);
+}
+
 // Queries between steps see what code moved since the last one, however many queries came before,
 // and nothing stale: a move, a move of a parent, a change of layer.
 TEST_F(PhysicsComponentTest, QueriesBetweenStepsSeeEveryMoveSinceTheLastQuery) {
