@@ -250,11 +250,11 @@ AutoplayDriver::Progress AutoplayDriver::face(const RouteStep& step) {
     return Progress::Running;
 }
 
-Component* AutoplayDriver::nearestLivingEnemy() const {
+Component* AutoplayDriver::nearestLivingEnemy(float reach) const {
     const GameObject* player = pilot_.player();
     if (!player) return nullptr;
     Component* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
+    float bestDistance = reach > 0.f ? reach : std::numeric_limits<float>::max();
     for (const Enemy& e : Enemy::findAll(world_, false)) {
         if (e.status->isDown()) continue;
         const float d = glm::length(e.aimPoint() - player->transform()->position());
@@ -266,11 +266,11 @@ Component* AutoplayDriver::nearestLivingEnemy() const {
     return best;
 }
 
-AutoplayDriver::Progress AutoplayDriver::fire(const RouteStep&) {
+AutoplayDriver::Progress AutoplayDriver::fire(const RouteStep& step) {
     if (phase_ == 0) {
-        quarry_ = nearestLivingEnemy();
+        quarry_ = nearestLivingEnemy(step.reach);
         phase_ = 1;
-        // Nobody left to fight: there is nothing to bring down.
+        // Nobody left to fight (within reach): there is nothing to bring down.
         if (!quarry_) return Progress::Done;
     }
     Component* brain = quarry_.get();

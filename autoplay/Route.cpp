@@ -80,7 +80,7 @@ private:
         for (const auto& [key, value] : s.items()) {
             const bool known = key == verb || key == "timeout" || key == "note" ||
                                (key == "hold" && step.verb == RouteVerb::Press) ||
-                               (key == "within" && step.verb == RouteVerb::Goto);
+                               (key == "within" && (step.verb == RouteVerb::Goto || step.verb == RouteVerb::Fire));
             if (!known) return failStep(step.number, verb, "unknown key \"" + key + "\"");
         }
         if (s.contains("timeout")) {
@@ -126,6 +126,10 @@ private:
         case RouteVerb::Fire:
             if (arg != "nearest") return failStep(step.number, verb, "the only target is \"nearest\", not " + arg.dump());
             step.target = "nearest";
+            if (s.contains("within")) {
+                if (!positive(s["within"])) return failStep(step.number, verb, "\"within\" must be a distance above 0");
+                step.reach = s["within"].get<float>();
+            }
             return true;
         }
         return true;

@@ -252,6 +252,21 @@ TEST_F(AutoplayDriverTest, FireBringsDownTheNearestLivingEnemyThenLetsGo) {
     EXPECT_FALSE(world.service<platform::Input>().getButton("Fire"));
 }
 
+// With a reach, enemies farther off are left alone: the nearest within it is brought down, and
+// with none within it the step is done at once.
+TEST_F(AutoplayDriverTest, FireWithinAReachLeavesTheFartherEnemiesAlone) {
+    object("Player")->addComponent<FireProbe>();
+    Stalker* near = enemy("Near Stalker", {-6.f, 0.f, -6.f}, 30);
+    Stalker* far = enemy("Far Stalker", {-3.f, 0.f, 8.f}, 30);
+    world.tick(kFrame);
+    AutoplayDriver& driver = play(R"([ { "fire": "nearest", "within": 6, "timeout": 5 },
+                                      { "fire": "nearest", "within": 6, "timeout": 5 } ])");
+    runFor(driver, 8);
+    ASSERT_EQ(driver.status(), Status::Passed) << driver.resultLine();
+    EXPECT_LE(near->hp, 0.f);
+    EXPECT_EQ(far->hp, 30.f);
+}
+
 // An enemy behind a wall is faced but not shot at: the trigger waits for a clear view.
 TEST_F(AutoplayDriverTest, FireWaitsWhileAWallStandsBetween) {
     object("Player")->addComponent<FireProbe>();

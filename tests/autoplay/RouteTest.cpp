@@ -76,6 +76,9 @@ TEST(RouteTest, RefusesMistakesNamingFileStepAndProblem) {
          "step 2 (until): \"timeout\" must be a number of seconds above 0"},
         {R"({ "name": "R", "start": "menu", "steps": [{"expect": "X", "note": 5}] })", "\"note\" must be a text"},
         {R"({ "name": "R", "start": "menu", "steps": [{"fire": "all"}] })", "step 1 (fire): the only target is \"nearest\""},
+        {R"({ "name": "R", "start": "menu", "steps": [{"fire": "nearest", "within": 0}] })",
+         "step 1 (fire): \"within\" must be a distance above 0"},
+        {R"({ "name": "R", "start": "menu", "steps": [{"wait": 1, "within": 2}] })", "step 1 (wait): unknown key \"within\""},
     };
     for (const Case& c : cases) {
         platform::LogCapture log;
