@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -20,6 +21,7 @@
 #include "platform/packages/character/Firearm.h"
 #include "platform/packages/character/Shooter.h"
 #include "platform/physics/PhysicsService.h"
+#include "platform/store/StoredPreferences.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -55,7 +57,10 @@ bool within(const GameObject* g, const GameObject* ancestor) {
 }  // namespace
 
 AutoplayDriver::AutoplayDriver(World& world, Route route, PlayTimeline& timeline)
-    : world_(world), route_(std::move(route)), timeline_(timeline), pilot_(world) {}
+    : world_(world), route_(std::move(route)), timeline_(timeline), pilot_(world) {
+    // Before the first frame, so the level select shows them open.
+    for (int level : route_.unlocked) StoredPreferences::shared().setInt(std::to_string(level), 1);
+}
 
 double AutoplayDriver::now() const { return world_.time().unscaledTime(); }
 

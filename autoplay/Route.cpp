@@ -36,8 +36,8 @@ public:
     bool readTop(const json& doc, Route& route) {
         if (!doc.is_object()) return fail("the file must hold one object with \"name\", \"start\" and \"steps\"");
         for (const auto& [key, value] : doc.items())
-            if (key != "name" && key != "start" && key != "scene" && key != "steps")
-                return fail("unknown key \"" + key + "\" (known: name, start, scene, steps)");
+            if (key != "name" && key != "start" && key != "scene" && key != "unlocked" && key != "steps")
+                return fail("unknown key \"" + key + "\" (known: name, start, scene, unlocked, steps)");
         if (!doc.contains("name") || !doc["name"].is_string() || doc["name"].get<std::string>().empty())
             return fail("\"name\" must be a text that is not empty");
         route.name = doc["name"].get<std::string>();
@@ -51,6 +51,15 @@ public:
             route.scene = doc["scene"].get<std::string>();
         } else {
             return fail("\"start\" must be \"menu\" or \"scene\", not " + start.dump());
+        }
+        if (doc.contains("unlocked")) {
+            const json& levels = doc["unlocked"];
+            if (!levels.is_array()) return fail("\"unlocked\" must be a list of level build indices");
+            for (const json& level : levels) {
+                if (!level.is_number_integer() || level.get<int>() < 1)
+                    return fail("\"unlocked\" must list build indices of levels (1 or more), not " + level.dump());
+                route.unlocked.push_back(level.get<int>());
+            }
         }
         if (!doc.contains("steps") || !doc["steps"].is_array() || doc["steps"].empty())
             return fail("\"steps\" must be a list of at least one step");

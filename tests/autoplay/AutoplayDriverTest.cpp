@@ -31,6 +31,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsService.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/StoredPreferences.h"
 #include "platform/ui/UiQuery.h"
 #include "platform/ui/UiService.h"
 #include "tests/support/StaticBox.h"
@@ -265,6 +266,19 @@ TEST_F(AutoplayDriverTest, FireWithinAReachLeavesTheFartherEnemiesAlone) {
     ASSERT_EQ(driver.status(), Status::Passed) << driver.resultLine();
     EXPECT_LE(near->hp, 0.f);
     EXPECT_EQ(far->hp, 30.f);
+}
+
+// A route may start where a player who cleared the earlier levels stands: their keys are in
+// the store before the first frame, so the level select shows those levels open.
+TEST_F(AutoplayDriverTest, TheLevelsARouteUnlocksAreOpenBeforeItsFirstFrame) {
+    platform::StoredPreferences& store = platform::StoredPreferences::shared();
+    store.setInt("4", 0);
+    auto route = gloam::Route::parse(R"({ "name": "Open", "start": "menu", "unlocked": [4], "steps": [{"wait": 0}] })",
+                                     "test");
+    ASSERT_TRUE(route);
+    gloam::AutoplayDriver driver(world, *route, timeline);
+    EXPECT_EQ(store.getInt("4"), 1);
+    store.deleteKey("4");
 }
 
 // An enemy behind a wall is faced but not shot at: the trigger waits for a clear view.
