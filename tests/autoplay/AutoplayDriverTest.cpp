@@ -17,6 +17,7 @@
 #include "autoplay/PlayTimeline.h"
 #include "autoplay/Route.h"
 #include "autoplay/WorldWatcher.h"
+#include "level/KillCounter.h"
 #include "level/LevelPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -320,6 +321,18 @@ TEST_F(AutoplayDriverTest, TheWatcherReportsAnyEnemyAndOnlyTheControllersPanels)
     runFor(driver, 0.1);
     EXPECT_TRUE(timeline.has("game over"));
     EXPECT_TRUE(timeline.has("level clear (time 00:07)"));
+}
+
+// A level that counts its kills has the count beside its clock when it is cleared.
+TEST_F(AutoplayDriverTest, TheLevelClearShowsTheLevelsKillCount) {
+    auto* kills = world.createObject("Kill Counter")->addComponent<gloam::KillCounter>();
+    AutoplayDriver& driver = play(R"([ { "wait": 10 } ])");
+    runFor(driver, 0.1);
+    kills->CountKill(world.createObject("Zombie 1"));
+    kills->CountKill(world.createObject("Zombie 2"));
+    object("Level Clear Panel")->setActive(true);
+    runFor(driver, 0.1);
+    EXPECT_TRUE(timeline.has("level clear (time 00:07, 2 killed)"));
 }
 
 // A long hold is the step's own length, not a stuck step: it runs past the timeout.
