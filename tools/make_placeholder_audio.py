@@ -87,6 +87,16 @@ def dry_fire(t, noise):
     return tick(0.0, 0.7) + tick(0.035, 0.35)
 
 
+def hurt(base, fall, rasp):
+    """A pained grunt or groan: a voiced tone that swells fast and sags in pitch, with breath."""
+    def voice(t, noise):
+        pitch = base * (1.0 - fall * t)
+        phase = 2 * math.pi * pitch * t
+        tone = math.sin(phase) + 0.5 * math.sin(2 * phase) + 0.25 * math.sin(3 * phase + rasp * math.sin(phase))
+        return 0.45 * envelope(t, 0.02, 0.12 + 0.1 * fall) * (tone + rasp * 0.2 * noise.next())
+    return voice
+
+
 CLIPS = [
     ("laugh.wav", 0.8, laugh),
     ("step.wav", 0.15, step),
@@ -95,6 +105,10 @@ CLIPS = [
     ("door.wav", 0.9, door),
     ("growl.wav", 0.9, growl),
     ("dry_fire.wav", 0.1, dry_fire),
+    # Hurt sounds, one picked at random per blow.
+    ("hurt_1.wav", 0.35, hurt(210.0, 0.6, 0.8)),
+    ("hurt_2.wav", 0.5, hurt(150.0, 0.9, 1.2)),
+    ("hurt_3.wav", 0.6, hurt(120.0, 0.4, 1.6)),
 ]
 
 

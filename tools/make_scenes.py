@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from scenes import generic, graveyard, house, level, menu  # noqa: E402
+from scenes import butcher, companion, generic, graveyard, house, level, menu  # noqa: E402
 from scenes.base import output, set_output, write_all  # noqa: E402
 
 
@@ -45,6 +45,8 @@ def main():
             graveyard.graveyard_content()
         else:
             generic.content(n)
+    companion.companion_yard()
+    butcher.templates()
     write_all()
     build_order()
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "ai/antagonists/SightCone.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registration.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsService.h"
 
 namespace gloam {
@@ -29,12 +29,6 @@ constexpr int kAttackTypes = 10;
 
 constexpr std::array<const char*, 7> kPoseFlags = {"isIdle", "isWalk", "isRun", "isAttack",
                                                    "isGetHit", "isShout", "isDeath"};
-
-// One overlap buffer for every hunter: the brains run one after another on the main thread.
-std::array<Collider*, 10000>& overlapBuffer() {
-    static std::array<Collider*, 10000> buffer{};
-    return buffer;
-}
 
 glm::vec3 flat(glm::vec3 v) {
     v.y = 0.f;
@@ -149,34 +143,18 @@ void GrannyAi::update() {
 }
 
 bool GrannyAi::inFov(Transform* Enemy, Transform* target, float maxAngle, float maxRadius) {
-    if (!Enemy || !target || maxRadius <= 0.f) return false;
-    PhysicsService& physics = world().service<PhysicsService>();
-    const glm::vec3 eye = Enemy->position();
-    auto& buffer = overlapBuffer();
-    const int count = physics.overlapSphere(eye, maxRadius, buffer);
-    for (int i = 0; i < count; ++i) {
-        if (buffer[std::size_t(i)]->transform() != target) continue;
-        glm::vec3 dir = target->position() - eye;
-        if (glm::length(dir) > 0.f) dir = glm::normalize(dir);
-        dir.y = 0.f;
-        if (angleBetween(Enemy->forward(), dir) > maxAngle) continue;
-
-        const glm::vec3 toHead = target->position() + target->up() - eye;
-        const float headDistance = glm::length(toHead);
-        if (headDistance <= 0.f) continue;
-        RaycastHit hit;
-        if (!physics.raycast(eye, toHead / headDistance, maxRadius, hit) || hit.transform != target) continue;
-
-        turnToward(flat(target->position() - transform()->position()), world().time().deltaTime());
-        if (!FirstSite) {
-            if (laugh) laugh->Play();
-            chaseTime_ = kChaseMemory;
-            FirstSite = true;
-            if (isTutorial && ShootButtonGlow) ShootButtonGlow->setActive(true);
-        }
-        return true;
+    if (!target) return false;
+    if (!SightCone::sees(world().service<PhysicsService>(), Enemy, target, maxAngle, maxRadius,
+                         target->position() + target->up()))
+        return false;
+    turnToward(flat(target->position() - transform()->position()), world().time().deltaTime());
+    if (!FirstSite) {
+        if (laugh) laugh->Play();
+        chaseTime_ = kChaseMemory;
+        FirstSite = true;
+        if (isTutorial && ShootButtonGlow) ShootButtonGlow->setActive(true);
     }
-    return false;
+    return true;
 }
 
 void GrannyAi::Patrol() {

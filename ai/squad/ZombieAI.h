@@ -12,6 +12,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "ai/squad/IAmZombie.h"
 #include "ai/squad/WalkPointCursor.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -23,12 +24,13 @@
 #include "platform/packages/character/DamageInfo.h"
 #include "platform/packages/character/DamageReceiver.h"
 #include "platform/packages/character/EnemyStatus.h"
+#include "platform/packages/character/Hittable.h"
 #include "platform/packages/character/PlayerCharacter.h"
 #include "platform/packages/character/Ragdoll.h"
 
 namespace gloam {
 
-class ZombieAI : public platform::Component, public platform::EnemyStatus {
+class ZombieAI : public platform::Component, public platform::EnemyStatus, public platform::Hittable {
 public:
     enum class AiState { AI = 0, Dummy = 1, zombieEating = 2, ZombieDead = 3, companionAi = 4 };
 
@@ -118,6 +120,10 @@ public:
     void playGrowlSound();
     void playIdleSound();
     void gunfiredfalse() {}
+
+    // Any hit relayed to the brain (a follower's shot, an unwired body collider) is a Damage.
+    void takeHit(const platform::Hit& hit) override { Damage(hit.damage()); }
+    int relayRank() const override { return HitRelayRank::zombieAI; }
 
     float health() const override { return float(CurrentHealth); }
     bool seesPlayer() const override { return chasing_; }

@@ -42,6 +42,13 @@ CameraRay Camera::screenPointToRay(const glm::vec2& screenPoint, const glm::vec2
     return {t.position() + through * nearClipPlane, direction};
 }
 
+glm::vec3 Camera::screenToWorldPoint(const glm::vec2& screenPoint, float depth, const glm::vec2& screenSize) const {
+    const CameraRay ray = screenPointToRay(screenPoint, screenSize);
+    // The ray never leans 90 degrees off the view direction: the field of view is below 180.
+    const float along = glm::dot(ray.direction, transform()->forward());
+    return transform()->position() + ray.direction * (depth / along);
+}
+
 void Camera::onEnable() { world().service<EnabledComponents<Camera>>().add(*this); }
 
 void Camera::onDisable() {

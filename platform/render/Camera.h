@@ -39,6 +39,9 @@ public:
     // on a screen of `screenSize` pixels; it starts on the near plane. An empty screen gives the
     // ray along the view direction.
     CameraRay screenPointToRay(const glm::vec2& screenPoint, const glm::vec2& screenSize) const;
+    // The world point under `screenPoint` that lies `depth` metres ahead of the eye in view depth
+    // (along the view direction, not along the ray).
+    glm::vec3 screenToWorldPoint(const glm::vec2& screenPoint, float depth, const glm::vec2& screenSize) const;
 
     void onEnable() override;
     void onDisable() override;

@@ -16,7 +16,7 @@ struct Material {
     Color color = Color::white();
     Color emissionColor = Color::black();  // added on top of the lit colour; may exceed 1 to bloom
     AssetRef texture;                      // a picture under content/, multiplied by the colour
-    float dissolveAmount = 0.f;            // 0 whole, 1 gone
+    float dissolveAmount = 1.f;            // 1 whole, 0 gone
 
     bool hasProperty(std::string_view name) const;
     // Unknown names are logged; getters then answer black or 0, setters change nothing.

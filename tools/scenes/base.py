@@ -210,6 +210,12 @@ class Scene:
 
     def write(self):
         """Queues the scene; write_all() writes it once every scene that shares its templates is laid out."""
+        self.scene_file = True
+        _pending.append(self)
+
+    def write_templates_only(self):
+        """Queues the scene for the templates it places; no scene file is written for it."""
+        self.scene_file = False
         _pending.append(self)
 
 
@@ -228,7 +234,7 @@ def write_all():
     templates = {path: Template(path, found) for path, found in sorted(instances.items())}
     for path, t in templates.items():
         write_file(output(path), t.file_objects())
-    for s in _pending:
+    for s in (p for p in _pending if p.scene_file):
         inside = {m for i in s.instances for m in i.members if m != i.root}
         top = [o for o in s.objects if o["id"] not in inside]
         ids = s.ids(top)

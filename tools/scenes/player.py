@@ -1,6 +1,7 @@
 """The player: controller, health and stance, mover, camera swap, body, cameras, hand and flashlight."""
 
 from scenes.base import call, comp
+from scenes.zombies import HURT
 
 SHOT = "audio/shot.wav"
 
@@ -15,7 +16,11 @@ def player(s, gc, camera, start):
     # it, at the chest, so a capsule centred on the origin would have that ray pass over its head.
     player = s.add("Player", tag="Player", position=start,
                    components=[comp("CharacterController", center=[0, 0.9, 0]),
-                               comp("PlayerCharacter", onDead=[call(gc, "gamecontroller", "GameOverOnDeath")])])
+                               comp("PlayerCharacter", onDead=[call(gc, "gamecontroller", "GameOverOnDeath")]),
+                               comp("IAmPlayer"),
+                               comp("AudioSource"),
+                               comp("SoundOnDamage", HurtSound=HURT)])
+    s.field(player, "PlayerCharacter", "onHurt", [call(player, "SoundOnDamage", "ProduceSound")])
     s.place(player, "templates/PlayerRig.json")
     # The survivor seen from behind in the third-person view; its walk follows the controller.
     body = s.add("Player Body", player, components=[comp("Animator", controller="animators/player_body.json")])

@@ -11,6 +11,9 @@ CORPSE = "templates/ZombieCorpse.json"
 # The controller gives the player 1000 health that comes back at once after a blow, so only a
 # blow of the whole 1000 ends the run: a bite kills, as the old woman's blow does.
 BITE = {"damageValue": 1000}
+HURT = ["audio/hurt_1.wav", "audio/hurt_2.wav", "audio/hurt_3.wav"]
+# The corpse's push, over one physics step on its first bone: it falls back a third of a metre or so.
+CORPSE_THRUST = 6000
 
 
 def zombie(s, name, position, yaw=0, mode="AI", walk_points=(), model="a", health=100):
@@ -22,13 +25,16 @@ def zombie(s, name, position, yaw=0, mode="AI", walk_points=(), model="a", healt
         comp("Animator", controller="animators/zombie.json"),
         comp("AudioSource", clip="audio/growl.wav", volume=0.6),
         comp("ZombieAI"),
+        comp("IAmZombie"),
+        comp("SoundOnDamage", HurtSound=HURT),
         comp("Ragdoll", fromSkeleton=True, mass=60),
         comp("RagdollBlender", getUpFaceUpState="GetUp", getUpFaceDownState="GetUp", blendSeconds=0.6)])
     s.place(root, "templates/Zombie.json")
     s.add(name + " Body", root, tag="Zombie", components=[
         comp("CapsuleCollider", radius=0.2, height=1.7, center=[0, 0.85, 0]),
         comp("Rigidbody", isKinematic=True, useGravity=False),
-        comp("DamageReceiver", onReceiveDamage=[dict(call(root, "ZombieAI", "Damage"), argument="passed")])])
+        comp("DamageReceiver", onReceiveDamage=[dict(call(root, "ZombieAI", "Damage"), argument="passed"),
+                                                call(root, "SoundOnDamage", "ProduceSound")])])
     s.add(name + " Model", root, components=[comp("SkinnedMeshRenderer", model=MODELS[model])])
     chase = s.add(name + " Chase Sound", root, components=[comp("AudioSource", clip="audio/growl.wav", loop=True)])
     points = [s.add("%s Walk Point %d" % (name, i + 1), position=list(p)) for i, p in enumerate(walk_points)]
@@ -41,12 +47,17 @@ def zombie(s, name, position, yaw=0, mode="AI", walk_points=(), model="a", healt
 
 
 def corpse(s):
-    """The body a dead zombie leaves. Its one placement waits under an inactive holder, so the
-    template itself is active and so is every copy a death spawns."""
+    """The body a dead zombie leaves: pushed the way the player faces, whole for 2 s, then dissolved
+    over 5 s and removed. Its one placement waits under an inactive holder, so the template itself
+    is active and so is every copy a death spawns."""
     holder = s.add("Zombie Corpse Holder", active=False)
     root = s.add("Zombie Corpse", holder, components=[
         comp("Animator", controller="animators/zombie_corpse.json"),
-        comp("Ragdoll", fromSkeleton=True, mass=60, simulateOnStart=True)])
+        comp("Ragdoll", fromSkeleton=True, mass=60, simulateOnStart=True),
+        # After the ragdoll, which builds the bones it pushes.
+        comp("zombieRagdoll", thrust=CORPSE_THRUST),
+        comp("DeadZombie")])
     s.place(root, CORPSE)
-    s.add("Zombie Corpse Model", root, components=[comp("SkinnedMeshRenderer", model=MODELS["a"])])
+    model = s.add("Zombie Corpse Model", root, components=[comp("SkinnedMeshRenderer", model=MODELS["a"])])
+    s.field(root, "DeadZombie", "mesh", [model])
     return root

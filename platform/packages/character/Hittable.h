@@ -28,6 +28,9 @@ struct Hit {
 class Hittable {
 public:
     virtual void takeHit(const Hit& hit) = 0;
+    // Where this brain stands when one hit is relayed to every brain of an object: lower first,
+    // equal ranks in component order.
+    virtual int relayRank() const { return 0; }
 
     // The brain the struck object belongs to: on the object itself or its nearest ancestor.
     static Hittable* above(const GameObject& struck);

@@ -20,6 +20,9 @@ std::uint64_t keyOf(bool transparent, std::uint32_t geometry, std::uint32_t text
 
 glm::vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+// The material keeps how much of the body is left (1 whole); the shaders take how much is cut away.
+float cutAway(const Material& m) { return std::clamp(1.f - m.dissolveAmount, 0.f, 1.f); }
+
 }  // namespace
 
 DrawList::DrawList() { textures_.emplace_back(); }
@@ -81,7 +84,7 @@ void DrawList::addModel(const ModelDrawable& model, const glm::mat4& space, cons
         const float palette = skinned ? float(paletteOffset + skins->skinOffset(part.skin)) : 0.f;
         const glm::vec4 flags{receiveShadows ? 1.f : 0.f, palette, skinned ? 1.f : 0.f, 0.f};
         stage(geometryIndex(model, p), texture, !casters && color.a < 0.999f, space * partMatrix(part), color,
-              {glow, std::max(m.dissolveAmount, 0.f)}, flags, eye);
+              {glow, cutAway(m)}, flags, eye);
     }
 }
 
@@ -95,7 +98,7 @@ void DrawList::build(const World& world, const Frustum& volume, const glm::vec3&
     culled_ = 0;
     const bool casters = purpose == Purpose::ShadowCasters;
     const auto skip = [&](const Material& m, bool castShadows) {
-        if (m.dissolveAmount >= 1.f) return true;
+        if (cutAway(m) >= 1.f) return true;
         return casters ? !castShadows : m.color.a <= 0.f;
     };
     const auto outside = [&](const glm::mat4& space, const glm::vec3& lo, const glm::vec3& hi) {
@@ -126,7 +129,7 @@ void DrawList::build(const World& world, const Frustum& volume, const glm::vec3&
             const bool transparent = !casters && m.color.a < 0.999f;
             const std::uint32_t texture = casters ? 0 : textureIndex(m.texture.path);
             stage(std::uint32_t(r->mesh), texture, transparent, space, rgba(m.color),
-                  {m.emissionColor.r, m.emissionColor.g, m.emissionColor.b, std::max(m.dissolveAmount, 0.f)},
+                  {m.emissionColor.r, m.emissionColor.g, m.emissionColor.b, cutAway(m)},
                   {r->receiveShadows ? 1.f : 0.f, 0.f, 0.f, 0.f}, eye);
         }
 

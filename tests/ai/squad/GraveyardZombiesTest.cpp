@@ -1,12 +1,15 @@
 // The graveyard's zombies as the level places them, headless: what only shows when the template,
 // the level's navigation surface, the animator's events and the player rig meet. The wanderer sets
-// off along its points and its bite ends the run, a shot on its body reaches the brain and leaves
-// the corpse in its place, the lying and the eating ones rise for a player close by, and nothing
+// off along its points and its bite ends the run, a shot on its body reaches the brain with a hurt sound and leaves
+// the corpse in its place until it dissolves, the lying and the eating ones rise for a player close by, and nothing
 // complains along the way.
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ai/squad/ZombieAI.h"
+#include "platform/audio/AudioService.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/character/DamageReceiver.h"
 #include "platform/packages/character/PlayerCharacter.h"
@@ -31,6 +34,11 @@ protected:
     void TearDown() override {
         for (const LogLine& l : log.lines())
             EXPECT_LT(l.level, LogLevel::Warning) << "logged while the graveyard was played: " << l.text;
+    }
+    bool hurtHeard() {
+        for (const std::string& clip : world.service<AudioService>().mixer().playingClipNames())
+            if (clip.find("hurt_") != std::string::npos) return true;
+        return false;
     }
     GameObject* player = nullptr;
 };
@@ -57,7 +65,9 @@ TEST_F(GraveyardZombiesTest, AShotOnItsBodyKillsItAndLeavesTheCorpse) {
     ASSERT_NE(body, nullptr);
     const glm::vec3 at = wanderer->transform()->position();
     const Ref<GameObject> killed(wanderer);
-    body->TakeDamage(100);
+    body->TakeDamage(10);
+    EXPECT_TRUE(hurtHeard()) << "the body's damage event also raises the hurt sound";
+    body->TakeDamage(90);
     frames(2);
     int corpses = 0;
     for (GameObject* o : world.objects())
@@ -67,12 +77,21 @@ TEST_F(GraveyardZombiesTest, AShotOnItsBodyKillsItAndLeavesTheCorpse) {
         }
     EXPECT_EQ(corpses, 1);
     EXPECT_FALSE(killed) << "the corpse replaces the zombie";
+    Ref<GameObject> corpse;
+    for (GameObject* o : world.objects())
+        if (o->activeInHierarchy() && o->name().rfind("Zombie Corpse", 0) == 0) corpse = o;
 
     // The dummy stays where it is as a limp body.
     zombie->getComponentInChildren<DamageReceiver>()->TakeDamage(100);
     frames(2);
     EXPECT_TRUE(zombie->activeInHierarchy());
     EXPECT_FALSE(zombie->getComponent<ZombieAI>()->gotUp);
+
+    // The corpse lies 2 s, dissolves over 5 s and is gone.
+    frames(6 * kFramesPerSecond);
+    EXPECT_TRUE(corpse);
+    frames(2 * kFramesPerSecond);
+    EXPECT_FALSE(corpse);
 }
 
 // A player walking into the wanderer is caught: it runs up past the two capsules, and the blow of
@@ -82,6 +101,10 @@ TEST_F(GraveyardZombiesTest, TheWandererCatchesAPlayerInSightAndOneBiteEndsTheRu
     auto* character = player->getComponent<PlayerCharacter>();
     ASSERT_TRUE(brain && character);
     frames(5);
+    DamageInfo scratch;
+    scratch.damageValue = 1;
+    character->TakeDamage(scratch, false);
+    EXPECT_TRUE(hurtHeard()) << "a blow short of death raises the player's hurt sound";
     player->transform()->setPosition(brain->transform()->position() + glm::vec3(0, 0.1f, 6));
     bool dead = false;
     for (int i = 0; i < 8 * kFramesPerSecond && !dead; ++i) {

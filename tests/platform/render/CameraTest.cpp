@@ -79,6 +79,10 @@ TEST(CameraTest, ScreenPointToRayGoesThroughThePointInTheCameraFrame) {
         EXPECT_NEAR(ray.direction.z, want.z, 1e-5f) << c.point.x << "," << c.point.y;
         // The ray starts on the near plane, half a metre ahead in view depth.
         EXPECT_NEAR(ray.origin.z, 0.5f, 1e-5f);
+        // Ten metres deep is ten metres along the view, wherever the point is on the screen.
+        const glm::vec3 deep = camera->screenToWorldPoint(c.point, 10.f, screen);
+        const glm::vec3 wantDeep = glm::vec3(0.f, 1.f, 0.f) + c.through * 10.f;
+        EXPECT_NEAR(glm::distance(deep, wantDeep), 0.f, 1e-4f) << c.point.x << "," << c.point.y;
     }
 
     // Turned a quarter right, straight ahead is +x.

@@ -50,7 +50,7 @@ TEST(DrawListTest, OneBatchPerMeshAndPictureOpaqueFirstSeeThroughFarToNear) {
     s.add(PrimitiveMesh::Box, {0, 0, -10});                             // behind the camera
     s.add(PrimitiveMesh::Box, {0, 0, 200});                             // past the far plane
     s.add(PrimitiveMesh::Box, {0, 0, 10})->setEnabled(false);           // switched off
-    s.add(PrimitiveMesh::Box, {0, 0, 10})->material.dissolveAmount = 1;  // dissolved away
+    s.add(PrimitiveMesh::Box, {0, 0, 10})->material.dissolveAmount = 0;  // dissolved away
     s.add(PrimitiveMesh::Box, {0, 0, 10}, "", 0.f);                     // invisible
 
     const DrawList list = s.build();

@@ -56,7 +56,7 @@ TEST(MaterialTest, EachObjectDissolvesOnItsOwn) {
     EXPECT_EQ(copyBody->material.color, Color::green()) << "a copy starts from the template's material";
 
     body->material.setFloat("_DissolveAmount", 0.6f);
-    EXPECT_FLOAT_EQ(copyBody->material.dissolveAmount, 0.f);
+    EXPECT_FLOAT_EQ(copyBody->material.dissolveAmount, 1.f) << "a fresh material is whole";
     EXPECT_TRUE(invokeByName(*copyBody, "SetDissolveAmount", Arg::ofFloat(0.3f)));
     EXPECT_FLOAT_EQ(copyBody->material.dissolveAmount, 0.3f);
     EXPECT_FLOAT_EQ(body->material.dissolveAmount, 0.6f);

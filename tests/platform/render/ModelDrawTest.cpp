@@ -218,9 +218,9 @@ TEST_F(ModelDrawTest, DissolveHidesAFigureAndItsShadow) {
         sun->shadows = LightShadows::Hard;
         s.figure(path, {0, 0, 0})->setDissolveAmount(amount);
         const RgbaImage image = frame(s.world);
-        EXPECT_EQ(s.red(image, {0.25f, 1.2f, 0}), amount < 1.f);
+        EXPECT_EQ(s.red(image, {0.25f, 1.2f, 0}), amount > 0.f);
         const float behind = luma(s.seen(image, {0, 0, 0.9f})), beside = luma(s.seen(image, {-2, 0, 0.9f}));
-        if (amount < 1.f) {
+        if (amount > 0.f) {
             EXPECT_LT(behind, beside * 0.6f);
         } else {
             EXPECT_NEAR(behind, beside, 6.f);

@@ -171,8 +171,8 @@ TEST_F(RendererTest, DissolveCutsAwayByNoiseObjectByObject) {
     EXPECT_GT(half, 0.15f);
     EXPECT_LT(half, 0.85f);
     EXPECT_GT(covered(image, {1.6f, 0, 0}), 0.99f) << "the other box keeps its own material";
-    left->material.setFloat("_DissolveAmount", 1.f);
-    right->material.setFloat("_DissolveAmount", 0.2f);
+    left->material.setFloat("_DissolveAmount", 0.f);
+    right->material.setFloat("_DissolveAmount", 0.8f);
     image = frame(s.world);
     EXPECT_LT(covered(image, {-1.6f, 0, 0}), 0.01f);
     EXPECT_GT(covered(image, {1.6f, 0, 0}), half) << "less dissolved, more left";
