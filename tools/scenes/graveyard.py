@@ -12,7 +12,7 @@ zones, which reach the level scene by the names it exports ("@Messages" ...)."""
 import json
 
 from scenes import inventory
-from scenes.base import Scene, call, comp, output
+from scenes.base import WHITE, Scene, call, comp, output
 from scenes.generic import ground_and_exit
 from scenes.house import door, marker, zone
 from scenes.level import LEVELS, solid
@@ -72,6 +72,9 @@ HORDE_COLUMNS_X = [-16.5 + 3 * i for i in range(12)]
 HORDE_GUARDS = [("Field Lying 1", [-14.0, 0, 23.5], 60, "ZombieDead", "c"),
                 ("Field Lying 2", [-18.2, 0, 25.5], -150, "ZombieDead", "a"),
                 ("Field Eater", [-11.5, 0, 25.0], 200, "zombieEating", "b")]
+# The spawner's zombies: their own template, and how many of them may walk at once.
+HORDE_TEMPLATE = "templates/HordeZombie.json"
+RISEN_CAP = 10
 OPEN_GRAVES = [(-13.5, 31.2), (-4.5, 35.8), (4.5, 31.2), (13.5, 40.2), (-10.5, 44.8), (7.5, 44.8), (0.0, 40.2),
                (-16.5, 40.2)]
 
@@ -183,6 +186,22 @@ def field_of_the_dead(s):
             counted(s, root)
     for name, at, yaw, mode, model in HORDE_GUARDS:
         counted(s, zombie(s, name, at, yaw=yaw, mode=mode, model=model))
+    return spawner(s)
+
+
+def spawner(s):
+    """More of them climb out of the graves at the far end once the player is in the field; each
+    hunts the player from anywhere. Returns the spawner, which waits switched off."""
+    holder = s.add("Horde Template Holder", active=False)
+    kind = counted(s, zombie(s, "Risen Zombie", [0, 0, 0], model="b"))
+    s.objects[kind - 1]["parent"] = holder
+    # Its own template, so every copy the spawner makes counts its own death.
+    s.placed[kind] = HORDE_TEMPLATE
+    risen = s.add("Risen Zombies")
+    points = [s.add("Grave Spawn %d" % (i + 1), position=[x, 0, 53.0]) for i, x in enumerate((-15, -5, 5, 15))]
+    return s.add("Horde Spawner", active=False, components=[
+        comp("GenerateZombies", prefebs=[HORDE_TEMPLATE], points=points, maxZombies=RISEN_CAP, zombieParent=risen,
+             startInvoke=2.0, generateInvoke=3.0)])
 
 
 def counted(s, root):
@@ -201,7 +220,7 @@ def zombies(s):
     corpse(s)
 
 
-def story(s, refs):
+def story(s, refs, horde_spawner):
     """The objective markers, the zones that speak and the gate, in the content scene."""
     show = shower(refs["messages"])
     huds = s.add("Objective Markers", components=[comp("hudSystemManager")])
@@ -217,8 +236,17 @@ def story(s, refs):
          [comp("Objectivetrigger", DestroyOnTrigger=True,
                onTriggerEnter=[show("THE GATE IS LOCKED. THE KEY IS IN THE CHAPEL", "graveyard.chapel"), priority(1)])])
     zone(s, "Breach Zone", [(BREACH[0] + BREACH[1]) / 2, 1, 18], [4, 2, 2.4],
-         [comp("trigger", OnEnter=[show("THE FIELD BEYOND IS FULL OF THEM", "graveyard.horde")])])
+         [comp("trigger", OnEnter=[show("THE FIELD BEYOND IS FULL OF THEM", "graveyard.horde"),
+                                   call(horde_spawner, "GameObject", "setActive", True)])])
     gate(s, refs, show, priority)
+    # The way out opens with the player's health step: its zone and marker, and a lamp over it.
+    lamp = s.add("Way Out Lamp", position=[LANE[1] - 1.5, 2.6, GATE_Z], active=False,
+                 components=[comp("Light", type="Point", color="#c8d0ff", intensity=0.8, range=7)])
+    s.export(lamp, "WayOutLamp")
+    clear = named(s, "Clear Zone")
+    s.objects[clear - 1]["active"] = False
+    s.component(clear, comp("HudMarker", text="EXIT", offset=[0, 1.5, 0], color=WHITE, enabled=False))
+    s.export(clear, "WayOut")
 
 
 def shower(messages):
@@ -237,8 +265,7 @@ def graveyard_content():
     chapel(s)
     trees(s)
     zombies(s)
-    field_of_the_dead(s)
-    story(s, LEVEL)
+    story(s, LEVEL, field_of_the_dead(s))
     # Mist that swallows the far rows, a cold dark sky, and a few warm lamps.
     s.add("Content Settings", components=[comp("RenderSettings", fog=True, fogColor="#0b0d12", fogDensity=0.07,
                                                ambientLight="#0a0c12")])
@@ -277,6 +304,13 @@ def graveyard_level(s, refs, clear_panel):
                                           priority(1)])
     inventory.item(s, refs, "key", ALTAR_TOP, name=GATE_KEY, door="@GraveyardGate")
     after_pick(s, "Pick Gate Key Button", [show("THE GATE, IN THE EAST WALL", "graveyard.gate"), priority(2)])
+
+    # A second in, the player is hurt; once healed above 80 (the controller's recovery does it at
+    # once) the way out of the lane opens and its lamp lights.
+    way_out = s.add("Way Out Cutscene", components=[comp("CutscenePlayer", cutscenes=[{
+        "name": "Way Out", "length": 1.0,
+        "cues": [{"time": 0.0, "action": [call("@WayOutLamp", "GameObject", "setActive", True)]}]}])])
+    s.component(refs["player"], comp("HealthDecrease", levelClearTrigger="@WayOut", doorScene=way_out))
 
     s.label("Kill Count Title", clear_panel, "ZOMBIES KILLED", at=(-90, 200), size=(560, 60), font_size=40,
             key="level_clear.kills")

@@ -1,8 +1,9 @@
 // The graveyard as its generator lays it out, headless: what a designer moving a wall, a zombie
 // or a zone could break without any scene failing to load. The field of the dead holds its horde
-// of sixty and more on the navigation mesh, out of reach of the churchyard; every objective can
-// be walked to from the start; the locked gate shuts the lane off and its zone clears the level;
-// and the kill count reaches the level-clear panel, one per zombie however often it is shot.
+// of sixty and more on the navigation mesh, out of reach of the churchyard, and wakes more from
+// its graves once the player walks in; every objective can be walked to from the start; the
+// locked gate shuts the lane off and its way out opens after the player's health step; and the kill count
+// reaches the level-clear panel, one per zombie however often it is shot.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,13 @@
 
 #include "ai/squad/ZombieAI.h"
 #include "level/KillCounter.h"
+#include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavPath.h"
 #include "platform/nav/NavService.h"
 #include "platform/packages/character/DamageReceiver.h"
+#include "platform/packages/character/PlayerCharacter.h"
+#include "platform/packages/hud/HudMarker.h"
 #include "tests/level/LevelTestWorld.h"
 
 namespace {
@@ -79,15 +83,46 @@ TEST_F(GraveyardLevelTest, EveryObjectiveCanBeWalkedToFromTheStart) {
     EXPECT_EQ(pathFromStart({0.f, 0.f, 30.f}).status, NavPathStatus::Complete);
 }
 
-TEST_F(GraveyardLevelTest, TheLockedGateShutsTheLaneAndItsZoneClearsTheLevel) {
+// The player is hurt a second in, and the way out of the lane opens, with its marker and lamp,
+// only once the player's health is back above 80 (the controller's recovery brings it back at
+// once); then its zone clears the level.
+TEST_F(GraveyardLevelTest, BehindTheLockedGateTheWayOutOpensOnceThePlayerHasRecovered) {
     glm::vec3 lane = at("Clear Zone");
     lane.y = 0.f;
     EXPECT_EQ(pathFromStart(lane).status, NavPathStatus::Partial) << "the lane is open while the gate is locked";
     walkIntoClearZone();
+    frames(30);  // 0.7 s into the level
+    EXPECT_FALSE(shown("Clear Zone")) << "the way out opened before the player was hurt";
+    EXPECT_FALSE(shown("Level Clear Panel"));
+
+    object("Player")->transform()->setPosition({-10.f, 0.1f, -10.f});
+    frames(int(1.f / game_test::kFrame));
+    EXPECT_GT(player().currentHealth, 80.f);
+    EXPECT_TRUE(shown("Clear Zone"));
+    EXPECT_TRUE(component<HudMarker>("Clear Zone")->enabled());
+    EXPECT_TRUE(shown("Way Out Lamp"));
+    walkIntoClearZone();
     frames(2);
     EXPECT_TRUE(shown("Level Clear Panel"));
-    EXPECT_TRUE(shown("Kill Count"));
     EXPECT_EQ(store().getInt("4"), 1) << "clearing the graveyard opens the next level";
+}
+
+// Walking into the field wakes the graves at its far end: zombies climb out one by one, and each
+// counts its own death on the level's tally.
+TEST_F(GraveyardLevelTest, InTheFieldMoreRiseFromTheGravesAndTheirDeathsCount) {
+    EXPECT_FALSE(shown("Horde Spawner"));
+    object("Player")->transform()->setPosition(at("Breach Zone"));
+    frames(2);
+    EXPECT_TRUE(shown("Horde Spawner"));
+    // The first after 2 s, then one every 3 s.
+    frames(int(8.5f / game_test::kFrame));
+    Transform* risen = object("Risen Zombies")->transform();
+    ASSERT_EQ(risen->childCount(), 3u);
+    GameObject* first = risen->child(0)->gameObject();
+    first->getComponentInChildren<DamageReceiver>()->TakeDamage(100);
+    frames(2);
+    EXPECT_EQ(component<gloam::KillCounter>("Kill Counter")->kills, 1);
+    EXPECT_EQ(risen->childCount(), 2u) << "the dead leave the spawner's count";
 }
 
 // More shots land on a zombie in the frame it dies (a shotgun's pellets), and its death animation
