@@ -1,7 +1,8 @@
 // The graveyard drawn at 1280x720 offscreen on Mesa's software rasterizer, through the window
 // runner the executable uses: the horde of the field of the dead coming at the player through
-// the mist, lit by the flashlight. Checked for what it shows (their figures), not for exact
-// pixels. Write the picture docs/screenshots/graveyard_horde.png with:
+// the mist, lit by the flashlight, and a zombie's corpse half dissolved where it fell. Checked for
+// what each shows (the figures), not for exact pixels. Write the pictures
+// docs/screenshots/graveyard_horde.png and graveyard_corpse.png with:
 //   GLOAM_UPDATE_RENDER_REFERENCE=1 build/<dir>/tests/ai/squad/graveyard_screenshot_tests
 
 #include <gtest/gtest.h>
@@ -9,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "ai/squad/DeadZombie.h"
 #include "ai/squad/ZombieAI.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/packages/character/DamageReceiver.h"
 #include "platform/core/Transform.h"
 #include "platform/render/gl/RgbaImage.h"
 #include "tests/frontend/OffscreenGameTest.h"
@@ -58,6 +62,34 @@ TEST_F(GraveyardScreenshotTest, TheHordeComesThroughTheMistIntoTheFlashlight) {
     for (GameObject* g : figures) g->setActive(true);
     if (updatingReferences()) {
         EXPECT_TRUE(writePng(sourcePath("docs/screenshots/graveyard_horde.png"), image));
+    }
+}
+
+TEST_F(GraveyardScreenshotTest, AShotZombieLeavesACorpseThatDissolves) {
+    // The wanderer brought in front of the player and shot down there.
+    GameObject* wanderer = object("Zombie Wanderer");
+    ASSERT_NE(wanderer, nullptr);
+    wanderer->getComponent<NavMeshAgent>()->warp({-9.4f, 0.05f, -5.6f});
+    frames(2);
+    wanderer->getComponentInChildren<DamageReceiver>()->TakeDamage(100);
+    // Whole for 2 s, then half way through its 5 s fade.
+    frames(int(4.5f / game_test::kFrame));
+    gloam::DeadZombie* corpse = nullptr;
+    for (gloam::DeadZombie* d : world.findObjectsOfType<gloam::DeadZombie>())
+        if (!d->gameObject()->scene()->hidden) corpse = d;
+    ASSERT_NE(corpse, nullptr) << "no corpse lies where the zombie fell";
+    EXPECT_GT(corpse->timer, 0.3f);
+    EXPECT_LT(corpse->timer, 0.7f);
+    // Through the player's eyes, which the level starts behind.
+    ASSERT_TRUE(ui.tap("Camera Button"));
+    frames(3);
+    const RgbaImage image = shot();
+    GameObject* body = corpse->mesh.front()->gameObject();
+    body->setActive(false);
+    EXPECT_GT(meanDifference(redraw(), image), 0.05) << "the corpse is not in the frame";
+    body->setActive(true);
+    if (updatingReferences()) {
+        EXPECT_TRUE(writePng(sourcePath("docs/screenshots/graveyard_corpse.png"), image));
     }
 }
 
