@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -20,6 +21,7 @@
 #include "platform/packages/character/Firearm.h"
 #include "platform/packages/character/Shooter.h"
 #include "platform/physics/PhysicsService.h"
+#include "platform/store/StoredPreferences.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -55,7 +57,10 @@ bool within(const GameObject* g, const GameObject* ancestor) {
 }  // namespace
 
 AutoplayDriver::AutoplayDriver(World& world, Route route, PlayTimeline& timeline)
-    : world_(world), route_(std::move(route)), timeline_(timeline), pilot_(world) {}
+    : world_(world), route_(std::move(route)), timeline_(timeline), pilot_(world) {
+    // Before the first frame, so the level select shows them open.
+    for (int level : route_.unlocked) StoredPreferences::shared().setInt(std::to_string(level), 1);
+}
 
 double AutoplayDriver::now() const { return world_.time().unscaledTime(); }
 
@@ -250,11 +255,11 @@ AutoplayDriver::Progress AutoplayDriver::face(const RouteStep& step) {
     return Progress::Running;
 }
 
-Component* AutoplayDriver::nearestLivingEnemy() const {
+Component* AutoplayDriver::nearestLivingEnemy(float reach) const {
     const GameObject* player = pilot_.player();
     if (!player) return nullptr;
     Component* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
+    float bestDistance = reach > 0.f ? reach : std::numeric_limits<float>::max();
     for (const Enemy& e : Enemy::findAll(world_, false)) {
         if (e.status->isDown()) continue;
         const float d = glm::length(e.aimPoint() - player->transform()->position());
@@ -266,11 +271,11 @@ Component* AutoplayDriver::nearestLivingEnemy() const {
     return best;
 }
 
-AutoplayDriver::Progress AutoplayDriver::fire(const RouteStep&) {
+AutoplayDriver::Progress AutoplayDriver::fire(const RouteStep& step) {
     if (phase_ == 0) {
-        quarry_ = nearestLivingEnemy();
+        quarry_ = nearestLivingEnemy(step.reach);
         phase_ = 1;
-        // Nobody left to fight: there is nothing to bring down.
+        // Nobody left to fight (within reach): there is nothing to bring down.
         if (!quarry_) return Progress::Done;
     }
     Component* brain = quarry_.get();

@@ -67,7 +67,7 @@ private:
     void letGo();
     void hold(const char* button);
     bool inPlainView(const Enemy& enemy, const glm::vec3& aim) const;
-    platform::Component* nearestLivingEnemy() const;
+    platform::Component* nearestLivingEnemy(float reach) const;
     platform::GameObject* activeObject(const std::string& name) const;
 
     platform::World& world_;

@@ -36,8 +36,8 @@ public:
     bool readTop(const json& doc, Route& route) {
         if (!doc.is_object()) return fail("the file must hold one object with \"name\", \"start\" and \"steps\"");
         for (const auto& [key, value] : doc.items())
-            if (key != "name" && key != "start" && key != "scene" && key != "steps")
-                return fail("unknown key \"" + key + "\" (known: name, start, scene, steps)");
+            if (key != "name" && key != "start" && key != "scene" && key != "unlocked" && key != "steps")
+                return fail("unknown key \"" + key + "\" (known: name, start, scene, unlocked, steps)");
         if (!doc.contains("name") || !doc["name"].is_string() || doc["name"].get<std::string>().empty())
             return fail("\"name\" must be a text that is not empty");
         route.name = doc["name"].get<std::string>();
@@ -51,6 +51,15 @@ public:
             route.scene = doc["scene"].get<std::string>();
         } else {
             return fail("\"start\" must be \"menu\" or \"scene\", not " + start.dump());
+        }
+        if (doc.contains("unlocked")) {
+            const json& levels = doc["unlocked"];
+            if (!levels.is_array()) return fail("\"unlocked\" must be a list of level build indices");
+            for (const json& level : levels) {
+                if (!level.is_number_integer() || level.get<int>() < 1)
+                    return fail("\"unlocked\" must list build indices of levels (1 or more), not " + level.dump());
+                route.unlocked.push_back(level.get<int>());
+            }
         }
         if (!doc.contains("steps") || !doc["steps"].is_array() || doc["steps"].empty())
             return fail("\"steps\" must be a list of at least one step");
@@ -80,7 +89,7 @@ private:
         for (const auto& [key, value] : s.items()) {
             const bool known = key == verb || key == "timeout" || key == "note" ||
                                (key == "hold" && step.verb == RouteVerb::Press) ||
-                               (key == "within" && step.verb == RouteVerb::Goto);
+                               (key == "within" && (step.verb == RouteVerb::Goto || step.verb == RouteVerb::Fire));
             if (!known) return failStep(step.number, verb, "unknown key \"" + key + "\"");
         }
         if (s.contains("timeout")) {
@@ -126,6 +135,10 @@ private:
         case RouteVerb::Fire:
             if (arg != "nearest") return failStep(step.number, verb, "the only target is \"nearest\", not " + arg.dump());
             step.target = "nearest";
+            if (s.contains("within")) {
+                if (!positive(s["within"])) return failStep(step.number, verb, "\"within\" must be a distance above 0");
+                step.reach = s["within"].get<float>();
+            }
             return true;
         }
         return true;

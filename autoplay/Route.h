@@ -19,6 +19,9 @@ public:
     std::string name;
     Start start = Start::Menu;
     std::string scene;  // with Start::Scene
+    // Build indices of levels the player has already unlocked when the run starts (a level is
+    // unlocked by its key in the store, as clearing the level before it leaves it).
+    std::vector<int> unlocked;
     std::vector<RouteStep> steps;
 
     // `file` only names the source in messages. On a problem, logs it and returns nothing.

@@ -25,6 +25,7 @@ struct RouteStep {
     float seconds = 0.f;   // wait
     float hold = kDefaultHold;
     float within = kDefaultWithin;
+    float reach = 0.f;  // fire: only enemies this close to the player count; 0: at any distance
     float timeout = kDefaultTimeout;
     std::string note;
 };

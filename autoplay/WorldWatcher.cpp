@@ -1,9 +1,12 @@
 #include "autoplay/WorldWatcher.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "autoplay/Enemy.h"
 #include "inventory/slots.h"
+#include "level/KillCounter.h"
 #include "level/LevelClearZone.h"
 #include "level/LevelPanels.h"
 #include "level/Objectivetrigger.h"
@@ -98,17 +101,20 @@ void WorldWatcher::render(World& world) {
     watch(hunterSees_, brains, [&](const Component& b) { return status(b).seesPlayer(); }, named("hunter seen"));
     watch(hunterDown_, brains, [&](const Component& b) { return status(b).isDown(); }, named("hunter down"));
     const LevelPanels* level = world.findObjectOfType<LevelPanels>(true);
-    watchPanel(level ? level->gameOverPanel() : nullptr, gameOver_, "game over", nullptr);
-    watchPanel(level ? level->levelClearPanel() : nullptr, levelClear_, "level clear", level);
+    const std::vector<KillCounter*> counters = played<KillCounter>(world, true);
+    watchPanel(level ? level->gameOverPanel() : nullptr, gameOver_, "game over", nullptr, nullptr);
+    watchPanel(level ? level->levelClearPanel() : nullptr, levelClear_, "level clear", level,
+               counters.empty() ? nullptr : counters.front());
 }
 
-// `clock` adds the level's clock as the HUD shows it.
+// `clock` adds the level's clock as the HUD shows it, `kills` the level's kill count.
 void WorldWatcher::watchPanel(const GameObject* panel, bool& shown, const std::string& event,
-                              const LevelPanels* clock) {
+                              const LevelPanels* clock, const KillCounter* kills) {
     const bool visible = panel && panel->activeInHierarchy();
     if (visible && !shown) {
-        const std::string time = clock ? clock->levelClock() : std::string();
-        timeline_.record(now(), time.empty() ? event : event + " (" + time + ")");
+        std::string details = clock ? clock->levelClock() : std::string();
+        if (kills) details += (details.empty() ? "" : ", ") + std::to_string(kills->kills) + " killed";
+        timeline_.record(now(), details.empty() ? event : event + " (" + details + ")");
     }
     shown = visible;
 }

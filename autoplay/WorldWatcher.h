@@ -2,7 +2,8 @@
 // Watches a running level for what a person playing it would remark on and writes it to the
 // timeline: scenes coming up, objectives reached, items picked, doors opening, enemies of any
 // kind seeing the player or going down ("hunter seen", "hunter down"), and the level
-// controller's game-over and level-clear panels (with the level's clock). Only changes count: a
+// controller's game-over and level-clear panels (with the level's clock and, where the level
+// counts them, its kills). Only changes count: a
 // door already open when it is first seen is not news.
 
 #include <string>
@@ -20,6 +21,7 @@ class World;
 
 namespace gloam {
 
+class KillCounter;
 class LevelPanels;
 
 class WorldWatcher : public platform::WorldService {
@@ -46,7 +48,7 @@ private:
     template <class T, class State, class Describe>
     void watch(std::vector<Tracked>& tracked, const std::vector<T*>& current, State state, Describe describe);
     void watchPanel(const platform::GameObject* panel, bool& shown, const std::string& event,
-                    const LevelPanels* clock);
+                    const LevelPanels* clock, const KillCounter* kills);
 
     platform::World& world_;
     PlayTimeline& timeline_;

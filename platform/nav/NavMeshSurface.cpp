@@ -72,7 +72,14 @@ void NavMeshSurface::Bake() {
     s.agentMaxSlope = agentMaxSlope;
     s.cellSize = cellSize;
     s.cellHeight = cellHeight;
-    baked_ = world().service<NavService>().bake(geometry, s);
+    NavService& nav = world().service<NavService>();
+    baked_ = nav.bake(geometry, s);
+    bake_ = nav.bakeCount();
+}
+
+void NavMeshSurface::onDestroy() {
+    if (!baked_) return;
+    if (NavService* nav = world().findService<NavService>()) nav->discard(bake_);
 }
 
 }  // namespace platform

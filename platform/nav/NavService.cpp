@@ -36,7 +36,16 @@ void NavService::shutdown(World&) {
     mesh_.reset();
 }
 
+void NavService::discard(int number) {
+    if (number != bakes_ || !mesh_) return;
+    for (NavMeshAgent* a : agents_) a->id_ = {};
+    for (NavMeshObstacle* o : obstacles_) o->id_ = {};
+    crowd_.reset();
+    mesh_.reset();
+}
+
 bool NavService::bake(const NavInputGeometry& geometry, const NavMeshSettings& settings) {
+    ++bakes_;
     for (NavMeshAgent* a : agents_) a->id_ = {};
     for (NavMeshObstacle* o : obstacles_) o->id_ = {};
     crowd_.reset();

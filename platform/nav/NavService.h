@@ -29,6 +29,11 @@ public:
     // Bakes (or loads from the disk cache) the mesh of this geometry and rebuilds the crowd.
     bool bake(const NavInputGeometry& geometry, const NavMeshSettings& settings = {});
     bool lastBakeFromCache() const { return fromCache_; }
+    // Counts the bakes so far; the surface that made the mesh in use knows it by this number.
+    int bakeCount() const { return bakes_; }
+    // Drops the mesh of bake `number` (its level is gone), unless a later bake replaced it:
+    // agents then wait for the next bake instead of joining a mesh of a level no longer there.
+    void discard(int number);
     NavMesh* mesh() const { return mesh_.get(); }
     NavCrowd* crowd() const { return crowd_.get(); }
     void setCrowdSettings(const NavCrowdSettings& s) { crowdSettings_ = s; }
@@ -54,6 +59,7 @@ private:
     std::unique_ptr<NavCrowd> crowd_;
     NavCrowdSettings crowdSettings_;
     bool fromCache_ = false;
+    int bakes_ = 0;
     std::vector<NavMeshAgent*> agents_;
     std::vector<NavMeshObstacle*> obstacles_;
 };

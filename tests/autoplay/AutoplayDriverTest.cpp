@@ -17,6 +17,7 @@
 #include "autoplay/PlayTimeline.h"
 #include "autoplay/Route.h"
 #include "autoplay/WorldWatcher.h"
+#include "level/KillCounter.h"
 #include "level/LevelPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -31,6 +32,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsService.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/StoredPreferences.h"
 #include "platform/ui/UiQuery.h"
 #include "platform/ui/UiService.h"
 #include "tests/support/StaticBox.h"
@@ -252,6 +254,34 @@ TEST_F(AutoplayDriverTest, FireBringsDownTheNearestLivingEnemyThenLetsGo) {
     EXPECT_FALSE(world.service<platform::Input>().getButton("Fire"));
 }
 
+// With a reach, enemies farther off are left alone: the nearest within it is brought down, and
+// with none within it the step is done at once.
+TEST_F(AutoplayDriverTest, FireWithinAReachLeavesTheFartherEnemiesAlone) {
+    object("Player")->addComponent<FireProbe>();
+    Stalker* near = enemy("Near Stalker", {-6.f, 0.f, -6.f}, 30);
+    Stalker* far = enemy("Far Stalker", {-3.f, 0.f, 8.f}, 30);
+    world.tick(kFrame);
+    AutoplayDriver& driver = play(R"([ { "fire": "nearest", "within": 6, "timeout": 5 },
+                                      { "fire": "nearest", "within": 6, "timeout": 5 } ])");
+    runFor(driver, 8);
+    ASSERT_EQ(driver.status(), Status::Passed) << driver.resultLine();
+    EXPECT_LE(near->hp, 0.f);
+    EXPECT_EQ(far->hp, 30.f);
+}
+
+// A route may start where a player who cleared the earlier levels stands: their keys are in
+// the store before the first frame, so the level select shows those levels open.
+TEST_F(AutoplayDriverTest, TheLevelsARouteUnlocksAreOpenBeforeItsFirstFrame) {
+    platform::StoredPreferences& store = platform::StoredPreferences::shared();
+    store.setInt("4", 0);
+    auto route = gloam::Route::parse(R"({ "name": "Open", "start": "menu", "unlocked": [4], "steps": [{"wait": 0}] })",
+                                     "test");
+    ASSERT_TRUE(route);
+    gloam::AutoplayDriver driver(world, *route, timeline);
+    EXPECT_EQ(store.getInt("4"), 1);
+    store.deleteKey("4");
+}
+
 // An enemy behind a wall is faced but not shot at: the trigger waits for a clear view.
 TEST_F(AutoplayDriverTest, FireWaitsWhileAWallStandsBetween) {
     object("Player")->addComponent<FireProbe>();
@@ -291,6 +321,18 @@ TEST_F(AutoplayDriverTest, TheWatcherReportsAnyEnemyAndOnlyTheControllersPanels)
     runFor(driver, 0.1);
     EXPECT_TRUE(timeline.has("game over"));
     EXPECT_TRUE(timeline.has("level clear (time 00:07)"));
+}
+
+// A level that counts its kills has the count beside its clock when it is cleared.
+TEST_F(AutoplayDriverTest, TheLevelClearShowsTheLevelsKillCount) {
+    auto* kills = world.createObject("Kill Counter")->addComponent<gloam::KillCounter>();
+    AutoplayDriver& driver = play(R"([ { "wait": 10 } ])");
+    runFor(driver, 0.1);
+    kills->CountKill(world.createObject("Zombie 1"));
+    kills->CountKill(world.createObject("Zombie 2"));
+    object("Level Clear Panel")->setActive(true);
+    runFor(driver, 0.1);
+    EXPECT_TRUE(timeline.has("level clear (time 00:07, 2 killed)"));
 }
 
 // A long hold is the step's own length, not a stuck step: it runs past the timeout.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "autoplay/Route.h"
 #include "platform/core/Log.h"
@@ -14,7 +15,7 @@ using gloam::Route;
 using gloam::RouteVerb;
 
 TEST(RouteTest, ReadsEveryVerbWithDefaultsAndOverrides) {
-    const auto route = Route::parse(R"({ "name": "Walk", "start": "scene", "scene": "Level2", "steps": [
+    const auto route = Route::parse(R"({ "name": "Walk", "start": "scene", "scene": "Level2", "unlocked": [3, 4], "steps": [
         { "tap": "Play", "note": "menu passed" },
         { "press": "Fire" },
         { "press": "Interact", "hold": 0.5 },
@@ -23,13 +24,15 @@ TEST(RouteTest, ReadsEveryVerbWithDefaultsAndOverrides) {
         { "wait": 1.5 },
         { "until": "Door" },
         { "fire": "nearest" },
-        { "expect": "Level Clear Panel" } ] })",
+        { "expect": "Level Clear Panel" },
+        { "fire": "nearest", "within": 12 } ] })",
                                     "Walk.json");
     ASSERT_TRUE(route);
     EXPECT_EQ(route->name, "Walk");
     EXPECT_EQ(route->start, Route::Start::Scene);
     EXPECT_EQ(route->scene, "Level2");
-    ASSERT_EQ(route->steps.size(), 9u);
+    EXPECT_EQ(route->unlocked, (std::vector<int>{3, 4}));
+    ASSERT_EQ(route->steps.size(), 10u);
     const auto& s = route->steps;
     EXPECT_EQ(s[0].verb, RouteVerb::Tap);
     EXPECT_EQ(s[0].target, "Play");
@@ -43,6 +46,8 @@ TEST(RouteTest, ReadsEveryVerbWithDefaultsAndOverrides) {
     EXPECT_FLOAT_EQ(s[4].within, 0.7f);
     EXPECT_FLOAT_EQ(s[5].seconds, 1.5f);
     EXPECT_EQ(s[7].verb, RouteVerb::Fire);
+    EXPECT_FLOAT_EQ(s[7].reach, 0.f) << "any distance";
+    EXPECT_FLOAT_EQ(s[9].reach, 12.f);
     EXPECT_EQ(s[8].verb, RouteVerb::Expect);
     EXPECT_EQ(s[8].number, 9);
 }
@@ -58,6 +63,10 @@ TEST(RouteTest, RefusesMistakesNamingFileStepAndProblem) {
         {R"({ "start": "menu", "steps": [{"wait": 1}] })", "\"name\" must be a text"},
         {R"({ "name": "R", "start": "level", "steps": [{"wait": 1}] })", "\"start\" must be \"menu\" or \"scene\""},
         {R"({ "name": "R", "start": "scene", "steps": [{"wait": 1}] })", "needs \"scene\""},
+        {R"({ "name": "R", "start": "menu", "unlocked": 3, "steps": [{"wait": 1}] })",
+         "\"unlocked\" must be a list of level build indices"},
+        {R"({ "name": "R", "start": "menu", "unlocked": [0], "steps": [{"wait": 1}] })",
+         "\"unlocked\" must list build indices of levels (1 or more), not 0"},
         {R"({ "name": "R", "start": "menu", "steps": [] })", "at least one step"},
         {R"({ "name": "R", "start": "menu", "step": [] })", "unknown key \"step\""},
         {R"({ "name": "R", "start": "menu", "steps": [{"wait": 1}, 7] })", "step 2: a step must be an object"},
@@ -76,6 +85,8 @@ TEST(RouteTest, RefusesMistakesNamingFileStepAndProblem) {
          "step 2 (until): \"timeout\" must be a number of seconds above 0"},
         {R"({ "name": "R", "start": "menu", "steps": [{"expect": "X", "note": 5}] })", "\"note\" must be a text"},
         {R"({ "name": "R", "start": "menu", "steps": [{"fire": "all"}] })", "step 1 (fire): the only target is \"nearest\""},
+        {R"({ "name": "R", "start": "menu", "steps": [{"fire": "nearest", "within": 0}] })",
+         "step 1 (fire): \"within\" must be a distance above 0"},
     };
     for (const Case& c : cases) {
         platform::LogCapture log;

@@ -8,7 +8,7 @@ from scenes.widgets import effects_volume, flag_fields, language_panel, loading_
 LEVELS = {
     2: {"title": "THE HOUSE", "start": [0, 0.1, -12], "clear": [2, 1, 14.5], "isLevel3": False,
         "walls": [("Hall Wall Left", [-6, 2, 0], [0.4, 4, 30]), ("Hall Wall Right", [6, 2, 0], [0.4, 4, 30])]},
-    3: {"title": "THE GRAVEYARD", "start": [-10, 1, -10], "clear": [12, 1, 12], "isLevel3": True,
+    3: {"title": "THE GRAVEYARD", "start": [-10, 1, -10], "clear": [24, 1, 9], "isLevel3": True,
         "walls": [("Cemetery Fence North", [0, 1, 18], [36, 2, 0.3]), ("Crypt", [4, 2, 2], [4, 4, 6])]},
     4: {"title": "THE WAREHOUSE", "start": [0, 1, -14], "clear": [-12, 1, 14], "isLevel3": False,
         "walls": [("Shelf Row A", [-4, 2, 0], [1, 4, 20]), ("Shelf Row B", [4, 2, 0], [1, 4, 20])]},
@@ -164,6 +164,9 @@ def level(n):
     fields["ObjectsToOff"] = hud_objects + refs["hud_objects"]
     if n == 2:
         house.house_level(s, refs)
+    elif n == 3:
+        from scenes import graveyard  # it lays out on this module's level plans
+        graveyard.graveyard_level(s, refs, clear)
     fields["ObjectsToOff"] += hud_feedback(s, refs, crosshair, settings)
     for k, v in fields.items():
         s.field(gc, "gamecontroller", k, v)

@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
 
+#include "platform/core/Log.h"
 #include "platform/core/Timeline.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -132,6 +135,40 @@ TEST(NavMeshSurfaceTest, BakesFromStaticCollidersAndHitsTheCacheNextTime) {
         world.tick(1.f / 60.f);
         EXPECT_GT(agent->remainingDistance(), 10.5f) << "the path goes round the wall";
     }
+    std::filesystem::remove_all(cache);
+}
+
+// One level after another: the first level's mesh goes with its surface, so the next level's
+// zombies, made before their own surface bakes, wait for that bake instead of joining a mesh
+// that does not reach where they stand.
+TEST(NavMeshSurfaceTest, TheMeshGoesWithItsSurfaceAndTheNextLevelsAgentsJoinTheirOwn) {
+    const auto cache = std::filesystem::temp_directory_path() / ("gloam-nav-levels-" + std::to_string(::getpid()));
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    World world;
+    const auto level = [&](const char* name, float x) {
+        GameObject* floor = world.createObject(std::string(name) + " floor");
+        floor->transform()->setPosition({x, -0.25f, 0});
+        floor->addComponent<BoxCollider>()->size = {10, 0.5f, 10};
+        GameObject* surface = world.createObject(std::string(name) + " navmesh");
+        surface->addComponent<NavMeshSurface>();
+        return std::pair{floor, surface};
+    };
+    auto [houseFloor, house] = level("house", 0.f);
+    world.tick(1.f / 60.f);
+    ASSERT_NE(world.service<NavService>().mesh(), nullptr);
+    world.destroy(houseFloor);
+    world.destroy(house);
+    world.tick(1.f / 60.f);
+    EXPECT_EQ(world.service<NavService>().mesh(), nullptr) << "the house's mesh went with the house";
+
+    LogCapture log;
+    level("field", 40.f);
+    GameObject* w = world.createObject("zombie");
+    w->transform()->setPosition({40, 0, 2});
+    auto* zombie = w->addComponent<NavMeshAgent>();
+    world.tick(1.f / 60.f);
+    EXPECT_TRUE(zombie->isOnNavMesh());
+    EXPECT_FALSE(log.contains("not near the navigation mesh"));
     std::filesystem::remove_all(cache);
 }
 
