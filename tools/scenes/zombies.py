@@ -30,11 +30,15 @@ def zombie(s, name, position, yaw=0, mode="AI", walk_points=(), model="a", healt
         comp("Ragdoll", fromSkeleton=True, mass=60),
         comp("RagdollBlender", getUpFaceUpState="GetUp", getUpFaceDownState="GetUp", blendSeconds=0.6)])
     s.place(root, "templates/Zombie.json")
+    # A spray at the chest on every hit, by the player's shots and the follower's alike.
+    blood = s.add(name + " Blood", root, active=False, position=[0, 1.35, 0], components=[comp("ParticleBurst")])
+    s.field(root, "IAmZombie", "Blood", blood)
     s.add(name + " Body", root, tag="Zombie", components=[
         comp("CapsuleCollider", radius=0.2, height=1.7, center=[0, 0.85, 0]),
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("DamageReceiver", onReceiveDamage=[dict(call(root, "ZombieAI", "Damage"), argument="passed"),
-                                                call(root, "SoundOnDamage", "ProduceSound")])])
+                                                call(root, "SoundOnDamage", "ProduceSound"),
+                                                call(blood, "ParticleBurst", "Play")])])
     s.add(name + " Model", root, components=[comp("SkinnedMeshRenderer", model=MODELS[model])])
     chase = s.add(name + " Chase Sound", root, components=[comp("AudioSource", clip="audio/growl.wav", loop=True)])
     points = [s.add("%s Walk Point %d" % (name, i + 1), position=list(p)) for i, p in enumerate(walk_points)]
@@ -58,6 +62,8 @@ def corpse(s):
         comp("zombieRagdoll", thrust=CORPSE_THRUST),
         comp("DeadZombie")])
     s.place(root, CORPSE)
+    # The last blow's spray, as the body falls.
+    s.add("Zombie Corpse Blood", root, position=[0, 1.2, 0], components=[comp("ParticleBurst", count=16)])
     model = s.add("Zombie Corpse Model", root, components=[comp("SkinnedMeshRenderer", model=MODELS["a"])])
     s.field(root, "DeadZombie", "mesh", [model])
     return root

@@ -1,6 +1,6 @@
 // The graveyard's zombies as the level places them, headless: what only shows when the template,
 // the level's navigation surface, the animator's events and the player rig meet. The wanderer sets
-// off along its points and its bite ends the run, a shot on its body reaches the brain with a hurt sound and leaves
+// off along its points and its bite ends the run, a shot on its body reaches the brain with a hurt sound and blood and leaves
 // the corpse in its place until it dissolves, the lying and the eating ones rise for a player close by, and nothing
 // complains along the way.
 
@@ -14,6 +14,7 @@
 #include "platform/packages/character/DamageReceiver.h"
 #include "platform/packages/character/PlayerCharacter.h"
 #include "platform/packages/character/Ragdoll.h"
+#include "platform/render/ParticleBurst.h"
 #include "tests/frontend/GameTestWorld.h"
 
 namespace {
@@ -67,6 +68,9 @@ TEST_F(GraveyardZombiesTest, AShotOnItsBodyKillsItAndLeavesTheCorpse) {
     const Ref<GameObject> killed(wanderer);
     body->TakeDamage(10);
     EXPECT_TRUE(hurtHeard()) << "the body's damage event also raises the hurt sound";
+    auto* blood = wanderer->getComponentInChildren<ParticleBurst>(true);
+    ASSERT_NE(blood, nullptr);
+    EXPECT_TRUE(blood->playing()) << "and sprays blood";
     body->TakeDamage(90);
     frames(2);
     int corpses = 0;
@@ -79,7 +83,11 @@ TEST_F(GraveyardZombiesTest, AShotOnItsBodyKillsItAndLeavesTheCorpse) {
     EXPECT_FALSE(killed) << "the corpse replaces the zombie";
     Ref<GameObject> corpse;
     for (GameObject* o : world.objects())
-        if (o->activeInHierarchy() && o->name().rfind("Zombie Corpse", 0) == 0) corpse = o;
+        if (o->activeInHierarchy() && o->name().rfind("Zombie Corpse", 0) == 0 && o->getComponent<Ragdoll>()) corpse = o;
+    ASSERT_TRUE(corpse);
+    auto* fallBlood = corpse->getComponentInChildren<ParticleBurst>();
+    ASSERT_NE(fallBlood, nullptr);
+    EXPECT_TRUE(fallBlood->playing()) << "the body falls with the last blow's spray";
 
     // The dummy stays where it is as a limp body.
     zombie->getComponentInChildren<DamageReceiver>()->TakeDamage(100);
