@@ -181,7 +181,8 @@ void OrvelNewAi::Patrol() {
         setPose("isWalk");
         return;
     }
-    FirstSite = false;
+    // A player seen while it stands here is a sighting after the stop, not before it.
+    if (!isInFov) FirstSite = false;
     setPose("isIdle");
     setAgentSpeed(0.f);
     Timeleft -= world().time().deltaTime();

@@ -28,7 +28,7 @@ void MuzzleFlash::update() {
 void MuzzleFlash::show(bool on) {
     flashing_ = on;
     if (Light* light = gameObject()->getComponent<Light>()) light->setEnabled(on);
-    if (MeshRenderer* glow = gameObject()->getComponent<MeshRenderer>()) glow->setEnabled(on);
+    gameObject()->forEachComponentInChildren<MeshRenderer>(true, [on](MeshRenderer* glow) { glow->setEnabled(on); });
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
-// The flash and report of a shot at the muzzle: its light (and any glowing renderer on the object)
-// shows for flashSeconds, its sound plays once, and the object is removed after lingerSeconds,
+// The flash and report of a shot at the muzzle: its light (and the glowing renderers on the object
+// and under it) show for flashSeconds, its sound plays once, and the object is removed after lingerSeconds,
 // when the sound has had time to play out.
 
 #include "platform/core/Component.h"
