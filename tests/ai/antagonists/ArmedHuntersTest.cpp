@@ -422,9 +422,9 @@ TEST_F(ArmedHuntersTest, PatrolsSkipMissingPointsAndStandWithoutAny) {
 }
 
 TEST_F(ArmedHuntersTest, APlayerRightOnTopOfAnAttackingHunterLeavesItsFacing) {
-    OrvelNewAi* hunter = squad("templates/HunterMelee.json");
+    OrvelNewAi* hunter = squad("templates/HunterMelee.json", {}, 90.f);
     ASSERT_NE(hunter, nullptr);
-    placePlayer({0.f, 0.f, 0.5f});
+    placePlayer({0.5f, 0.f, 0.f});
     wake();
     frames(2);
     ASSERT_EQ(hunter->enemyState, State::Attacing);
