@@ -205,7 +205,9 @@ void NewEnemyAi::getup() {
             gotUp_ = false;
             if (!listensToBlender_) {
                 listensToBlender_ = true;
-                blender->onGotUp.addListener([this](const Arg&) { GotUpp(); });
+                blender->onGotUp.addListener([self = Ref<NewEnemyAi>(this)](const Arg&) {
+                    if (self) self->GotUpp();
+                });
             }
         }
     } else {
