@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from scenes import butcher, companion, fat, follower, generic, graveyard, house, level, menu  # noqa: E402
+from scenes import armed, butcher, companion, fat, follower, generic, graveyard, house, level, menu  # noqa: E402
 from scenes.base import output, set_output, write_all  # noqa: E402
 
 
@@ -49,6 +49,7 @@ def main():
     butcher.templates()
     follower.follower_range()
     fat.templates()
+    armed.templates()
     write_all()
     build_order()
 
