@@ -22,6 +22,7 @@ constexpr int zombieAI = 0;
 constexpr int fat = 1;
 constexpr int butcher = 2;
 constexpr int maskMan = 3;
+constexpr int shootingAI = 4;
 }  // namespace HitRelayRank
 
 class IAmZombie : public platform::Component {
