@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scenes import butcher, companion, generic, graveyard, house, level, menu  # noqa: E402
+from scenes import maskman, shooter  # noqa: E402
 from scenes.base import output, set_output, write_all  # noqa: E402
 
 
@@ -47,6 +48,8 @@ def main():
             generic.content(n)
     companion.companion_yard()
     butcher.templates()
+    maskman.templates()
+    shooter.templates()
     write_all()
     build_order()
 
