@@ -19,6 +19,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/packages/character/DamageReceiver.h"
 #include "platform/packages/character/PlayerCharacter.h"
 #include "platform/packages/character/Ragdoll.h"
 #include "platform/scene/SceneManager.h"
@@ -268,6 +269,83 @@ TEST_F(MaskManTest, MissingReferencesAreSaidOnceAndLeaveHimStill) {
             if (l.level >= LogLevel::Warning && l.text.find(c.said) != std::string::npos) ++said;
         EXPECT_EQ(said, 1u);
     }
+}
+
+// The masked man as levels place him, from templates/MaskMan.json: his attack clip deals the blow
+// and sends him roaming again, and hits on his marker and his body reach his brain, all without a
+// complaint in the log.
+class MaskManTemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* source = std::getenv("GLOAM_SOURCE_DIR");
+        world.service<SceneManager>().setContentRoot(std::string(source ? source : ".") + "/content");
+        ellie = world.createObject("Player");
+        ellie->setTag("Player");
+        ellie->transform()->setPosition({0.f, 0.f, 4.f});
+        character = ellie->addComponent<PlayerCharacter>();
+        character->maxHealth = character->currentHealth = 5000.f;
+        Transform* point = world.createObject("Roaming Point")->transform();
+        point->setPosition({0.f, 0.f, 3.f});
+        marker = world.createObject("Attack Goal")->transform();
+        Transform* near = world.createObject("Near Player", ellie->transform())->transform();
+        near->setLocalPosition({0.f, 0.f, -0.5f});
+
+        GameObject* original = Templates::load(world, "templates/MaskMan.json");
+        ASSERT_NE(original, nullptr);
+        hunter = world.instantiate(*original, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
+        brain = hunter->getComponent<MaskMan>();
+        ASSERT_NE(brain, nullptr);
+        brain->points = {point};
+        brain->target = marker;
+        brain->localTarget = near;
+        brain->ellie = ellie->transform();
+        brain->attackTime = 2.f;
+        brain->delayPerPoint = 0.5f;
+    }
+    void TearDown() override {
+        for (const LogLine& l : log.lines())
+            EXPECT_LT(l.level, LogLevel::Warning) << "logged while the masked man played: " << l.text;
+    }
+
+    LogCapture log;
+    World world;
+    GameObject* ellie = nullptr;
+    PlayerCharacter* character = nullptr;
+    Transform* marker = nullptr;
+    GameObject* hunter = nullptr;
+    MaskMan* brain = nullptr;
+};
+
+TEST_F(MaskManTemplateTest, HisAttackClipLandsTheBlowAndSendsHimRoamingAgain) {
+    float t = 0.f;
+    while (character->currentHealth >= 5000.f && t < 8.f) {
+        world.runFrames(1, kFrame);
+        t += kFrame;
+    }
+    EXPECT_LT(character->currentHealth, 5000.f) << "the clip's event dealt the blow";
+    EXPECT_GT(t, 2.f) << "not before the roaming phase ended";
+    EXPECT_TRUE(brain->attackStarted());
+    world.runFrames(kPerSecond, kFrame);
+    EXPECT_TRUE(brain->isMoviing) << "the clip's end called MoveAgain";
+    EXPECT_FALSE(brain->attackStarted());
+}
+
+TEST_F(MaskManTemplateTest, HitsOnHisMarkerAndBodyReachHimAndDeathLeavesTheRagdoll) {
+    world.runFrames(2, kFrame);
+    const int full = brain->hitPoints;
+    hunter->getComponent<gloam::IAmZombie>()->HitZombie();
+    EXPECT_EQ(brain->hitPoints, full - 50) << "the follower's shot, with the marker's damage";
+    auto* body = hunter->getComponentInChildren<DamageReceiver>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->gameObject()->tag(), "MaskedMan");
+    const Ref<GameObject> self(hunter);
+    body->TakeDamage(full);
+    world.runFrames(2, kFrame);
+    EXPECT_FALSE(self);
+    int bodies = 0;
+    for (GameObject* o : world.objects())
+        if (o->activeInHierarchy() && o->getComponent<Ragdoll>()) ++bodies;
+    EXPECT_EQ(bodies, 1);
 }
 
 }  // namespace
