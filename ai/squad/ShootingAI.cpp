@@ -225,12 +225,19 @@ void ShootingAI::playGrowlSound() {
 }
 
 void ShootingAI::instBullet() {
+    // Every shot of the clip would say it again: once is enough.
     if (!bullet.root) {
-        logWarning("ShootingAI on '", gameObject()->name(), "': no bullet template; the shot is not fired");
+        if (!noBulletReported_)
+            logWarning("ShootingAI on '", gameObject()->name(), "': no bullet template; its shots are not fired "
+                       "(reported once)");
+        noBulletReported_ = true;
         return;
     }
     if (!bulletSpawnPoint) {
-        logWarning("ShootingAI on '", gameObject()->name(), "': no bulletSpawnPoint; the shot is not fired");
+        if (!noBulletReported_)
+            logWarning("ShootingAI on '", gameObject()->name(), "': no bulletSpawnPoint; its shots are not fired "
+                       "(reported once)");
+        noBulletReported_ = true;
         return;
     }
     world().instantiate(*bullet.root, bulletSpawnPoint->position(), bulletSpawnPoint->rotation());

@@ -91,6 +91,7 @@ private:
     platform::Ref<platform::PlayerCharacter> character_;
     WalkPointCursor walkPoints_;
     bool noAimPointReported_ = false;
+    bool noBulletReported_ = false;
 };
 
 }  // namespace gloam

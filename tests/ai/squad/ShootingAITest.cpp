@@ -293,7 +293,7 @@ TEST_F(ShootingAITest, APlayerWithNoChildLeavesTheMuzzleAsItIsAndIsSaidOnce) {
     EXPECT_EQ(said, 1u);
 }
 
-TEST_F(ShootingAITest, AShotWithoutATemplateOrMuzzleIsSaidAndNotFired) {
+TEST_F(ShootingAITest, ShotsWithoutATemplateOrMuzzleAreSaidOnceAndNotFired) {
     frames(1);
     const struct {
         const char* what;
@@ -302,11 +302,16 @@ TEST_F(ShootingAITest, AShotWithoutATemplateOrMuzzleIsSaidAndNotFired) {
     } cases[] = {{"no template", false, true, "no bullet template"}, {"no muzzle", true, false, "no bulletSpawnPoint"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        brain->bullet.root = c.hasTemplate ? bulletTemplate : nullptr;
-        brain->bulletSpawnPoint = c.hasMuzzle ? muzzle : nullptr;
+        GameObject* other = world.createObject(std::string("Shooter ") + c.what);
+        auto* b = other->addComponent<ShootingAI>();
+        b->bullet.root = c.hasTemplate ? bulletTemplate : nullptr;
+        b->bulletSpawnPoint = c.hasMuzzle ? muzzle : nullptr;
         LogCapture log;
-        brain->instBullet();
-        EXPECT_TRUE(log.contains(c.said, LogLevel::Warning));
+        for (int shot = 0; shot < 3; ++shot) b->instBullet();
+        std::size_t said = 0;
+        for (const LogLine& l : log.lines())
+            if (l.level >= LogLevel::Warning && l.text.find(c.said) != std::string::npos) ++said;
+        EXPECT_EQ(said, 1u);
         EXPECT_EQ(bulletsFlying(), 0);
     }
 }
