@@ -113,6 +113,11 @@ void MaskMan::MoveRandomely() {
     if (isMoviing) {
         if (!points.empty()) {
             index = world().random().range(0, int(points.size()));
+            if (!points[std::size_t(index)] && !missingPointReported_) {
+                missingPointReported_ = true;
+                logWarning("MaskMan on '", gameObject()->name(), "': points[", index,
+                           "] is missing; he waits while it is drawn (reported once)");
+            }
         } else if (!noPointsReported_) {
             noPointsReported_ = true;
             logWarning("MaskMan on '", gameObject()->name(), "': points is empty; he roams nowhere (reported once)");

@@ -78,6 +78,7 @@ private:
     bool die_ = false;
     bool once_ = false;
     bool noPointsReported_ = false;
+    bool missingPointReported_ = false;
     bool noMarkerReported_ = false;
 };
 

@@ -231,6 +231,7 @@ TEST_F(MaskManTest, MissingReferencesAreSaidOnceAndLeaveHimStill) {
         bool roamsNowhere;
     } cases[] = {
         {"no points", [](MaskMan& m) { m.points.clear(); }, "points is empty", true},
+        {"a missing point", [](MaskMan& m) { m.points = {nullptr}; }, "points[0] is missing", true},
         {"no target", [](MaskMan& m) { m.target = nullptr; }, "no target", false},
         {"no localTarget", [](MaskMan& m) { m.localTarget = nullptr; }, "no localTarget", false},
         {"no ellie", [](MaskMan& m) { m.ellie = nullptr; }, "no ellie", false},

@@ -193,6 +193,11 @@ TEST_F(ShootingAITest, ShootingTurnsItToThePlayerAndItsClipFiresFromTheMuzzle) {
     EXPECT_GE(bulletsFlying(), 1);
     const glm::vec3 aim = glm::normalize(aimPoint->position() - muzzle->position());
     EXPECT_GT(glm::dot(muzzle->forward(), aim), 0.999f) << "the muzzle looks at the player's first child";
+
+    const glm::quat facing = enemy->transform()->rotation();
+    playerObject->transform()->setPosition(enemy->transform()->position());
+    frames(1);
+    EXPECT_EQ(enemy->transform()->rotation(), facing) << "with the player at its own place it keeps its facing";
 }
 
 TEST_F(ShootingAITest, GunfireWithinHearingMakesItHuntFromAfarUntil5SecondsAfterItsFirstNextHit) {
