@@ -18,7 +18,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from scenes import armed, butcher, companion, fat, follower, generic, graveyard, house, level, menu  # noqa: E402
+from scenes import armed, butcher, companion, fat, follower, generic, graveyard, house, level, maskman, menu  # noqa: E402
+from scenes import shooter  # noqa: E402
 from scenes.base import output, set_output, write_all  # noqa: E402
 
 
@@ -50,6 +51,8 @@ def main():
     follower.follower_range()
     fat.templates()
     armed.templates()
+    maskman.templates()
+    shooter.templates()
     write_all()
     build_order()
 

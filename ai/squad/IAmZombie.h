@@ -23,6 +23,7 @@ constexpr int fat = 1;
 constexpr int butcher = 2;
 constexpr int maskMan = 3;
 constexpr int orvelNew = 4, newEnemy = 5;
+constexpr int shootingAI = 6;
 }  // namespace HitRelayRank
 
 class IAmZombie : public platform::Component {
