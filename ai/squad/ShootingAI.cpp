@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registration.h"
+#include "platform/packages/character/EnemyProjectile.h"
 #include "platform/core/World.h"
 #include "platform/packages/character/Shooter.h"
 #include "platform/physics/Collider.h"
@@ -240,7 +241,9 @@ void ShootingAI::instBullet() {
         noBulletReported_ = true;
         return;
     }
-    world().instantiate(*bullet.root, bulletSpawnPoint->position(), bulletSpawnPoint->rotation());
+    GameObject* shot = world().instantiate(*bullet.root, bulletSpawnPoint->position(), bulletSpawnPoint->rotation());
+    // The shot keeps its template's damage and passes through the one who fired it.
+    if (auto* projectile = shot ? shot->getComponent<EnemyProjectile>() : nullptr) projectile->shooter = gameObject();
 }
 
 void ShootingAI::show(const char* stateName) {

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registration.h"
+#include "platform/packages/character/EnemyProjectile.h"
 #include "platform/core/World.h"
 #include "platform/packages/character/Shooter.h"
 #include "platform/physics/Collider.h"
@@ -211,7 +212,9 @@ void ZombieAI1::instBullet() {
         logWarning("ZombieAI1 on '", gameObject()->name(), "': no bulletSpawnPoint; the shot is not fired");
         return;
     }
-    world().instantiate(*bullet.root, bulletSpawnPoint->position(), bulletSpawnPoint->rotation());
+    GameObject* shot = world().instantiate(*bullet.root, bulletSpawnPoint->position(), bulletSpawnPoint->rotation());
+    // The shot keeps its template's damage and passes through the one who fired it.
+    if (auto* projectile = shot ? shot->getComponent<EnemyProjectile>() : nullptr) projectile->shooter = gameObject();
 }
 
 void ZombieAI1::show(const char* stateName, bool fade) {

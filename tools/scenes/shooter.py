@@ -1,7 +1,7 @@
 """The shooting patrol: one placeable armed enemy with a handgun, written once as
 templates/ShootingPatrol.json. It stands inert until it is hit or an armed player walks into its
 trigger, then patrols the points the level passes; its shooting clip spawns the projectile at the
-muzzle. The projectile template is the level's to set as its bullet."""
+muzzle: the enemies' shared bullet, templates/EnemyBullet.json."""
 
 from scenes.base import Scene, comp
 
@@ -32,7 +32,7 @@ def shooting_patrol(s, name, position, walk_points, yaw=0, health=100):
     muzzle = s.add(name + " Muzzle", root, position=[0.25, 1.4, 0.55])
     fields = {"Health": health, "WalkPoints": list(walk_points), "wolfHowlSound": "audio/growl.wav",
               "wolfGrowlSound": "audio/growl.wav", "aud": root, "colliders": [body],
-              "bulletSpawnPoint": muzzle}
+              "bulletSpawnPoint": muzzle, "bullet": "templates/EnemyBullet.json"}
     for k, v in fields.items():
         s.field(root, "ShootingAI", k, v)
     return root

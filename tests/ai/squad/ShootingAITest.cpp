@@ -21,6 +21,7 @@
 #include "platform/nav/NavService.h"
 #include "platform/packages/character/DamageReceiver.h"
 #include "platform/packages/character/Firearm.h"
+#include "platform/packages/character/EnemyProjectile.h"
 #include "platform/packages/character/PlayerCharacter.h"
 #include "platform/packages/character/Shooter.h"
 #include "platform/physics/Collider.h"
@@ -63,6 +64,7 @@ protected:
         GameObject* holder = world.createObject("Bullet Holder");
         holder->setActive(false);
         bulletTemplate = world.createObject("Test Bullet", holder->transform());
+        bulletTemplate->addComponent<EnemyProjectile>()->speed = 0.f;
     }
     void TearDown() override {
         Shooter::shotFired = false;
@@ -191,6 +193,10 @@ TEST_F(ShootingAITest, ShootingTurnsItToThePlayerAndItsClipFiresFromTheMuzzle) {
     frames(2 * kPerSecond);
     EXPECT_GT(glm::dot(enemy->transform()->forward(), glm::vec3(1.f, 0.f, 0.f)), 0.99f);
     EXPECT_GE(bulletsFlying(), 1);
+    for (EnemyProjectile* shot : world.findObjectsOfType<EnemyProjectile>())
+        if (shot->gameObject() != bulletTemplate) {
+            EXPECT_EQ(shot->shooter.get(), enemy) << "its shots pass through it";
+        }
     const glm::vec3 aim = glm::normalize(aimPoint->position() - muzzle->position());
     EXPECT_GT(glm::dot(muzzle->forward(), aim), 0.999f) << "the muzzle looks at the player's first child";
 
