@@ -19,7 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scenes import armed, butcher, companion, fat, follower, generic, graveyard, house, level, maskman, menu  # noqa: E402
-from scenes import shooter  # noqa: E402
+from scenes import props, shooter  # noqa: E402
 from scenes.base import output, set_output, write_all  # noqa: E402
 
 
@@ -53,6 +53,7 @@ def main():
     armed.templates()
     maskman.templates()
     shooter.templates()
+    props.templates()
     write_all()
     build_order()
 
