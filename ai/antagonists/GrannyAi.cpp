@@ -175,15 +175,9 @@ void GrannyAi::Patrol() {
 }
 
 void GrannyAi::GoToNextWalkingPoint() {
+    // A hunter placed without a patrol just stands: nothing to report.
     if (WalkPoints.empty()) return;
-    if (WalkDestinationPoints_ < 0 || std::size_t(WalkDestinationPoints_) >= WalkPoints.size())
-        WalkDestinationPoints_ = 0;
-    const Ref<Transform>& point = WalkPoints[std::size_t(WalkDestinationPoints_)];
-    if (point && navmesh_) navmesh_->setDestination(point->position());
-    else if (!point)
-        logWarning("GrannyAi on '", gameObject()->name(), "': WalkPoints[", WalkDestinationPoints_,
-                   "] is missing; she skips it");
-    WalkDestinationPoints_ = (WalkDestinationPoints_ + 1) % int(WalkPoints.size());
+    walkPoints_.goToNext(*this, "GrannyAi", WalkPoints, WalkDestinationPoints_, navmesh_.get());
 }
 
 void GrannyAi::Investigation() {

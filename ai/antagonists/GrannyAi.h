@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "ai/squad/WalkPointCursor.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -93,6 +94,7 @@ private:
     platform::Ref<platform::NavMeshAgent> navmesh_;
     platform::Ref<platform::Animator> anim_;
     int WalkDestinationPoints_ = 0;
+    WalkPointCursor walkPoints_;
     bool startwalk_ = true;
     int rotationSpeed_ = 5;
     bool isInFov_ = false;

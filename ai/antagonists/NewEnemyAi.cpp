@@ -140,15 +140,9 @@ void NewEnemyAi::Patrol() {
 }
 
 void NewEnemyAi::GoToNextWalkingPoint() {
+    // A hunter placed without a patrol just stands: nothing to report.
     if (WalkPoints.empty()) return;
-    if (WalkDestinationPoints_ < 0 || std::size_t(WalkDestinationPoints_) >= WalkPoints.size())
-        WalkDestinationPoints_ = 0;
-    if (const Ref<Transform>& point = WalkPoints[std::size_t(WalkDestinationPoints_)])
-        setDestination(point->position());
-    else
-        logWarning("NewEnemyAi on '", gameObject()->name(), "': WalkPoints[", WalkDestinationPoints_,
-                   "] is missing; it skips it");
-    WalkDestinationPoints_ = (WalkDestinationPoints_ + 1) % int(WalkPoints.size());
+    walkPoints_.goToNext(*this, "NewEnemyAi", WalkPoints, WalkDestinationPoints_, navmesh_.get());
 }
 
 void NewEnemyAi::Investigation() {

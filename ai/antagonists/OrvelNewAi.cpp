@@ -193,15 +193,9 @@ void OrvelNewAi::Patrol() {
 }
 
 void OrvelNewAi::GoToNextWalkingPoint() {
+    // A hunter placed without a patrol just stands: nothing to report.
     if (WalkPoints.empty()) return;
-    if (WalkDestinationPoints_ < 0 || std::size_t(WalkDestinationPoints_) >= WalkPoints.size())
-        WalkDestinationPoints_ = 0;
-    if (const Ref<Transform>& point = WalkPoints[std::size_t(WalkDestinationPoints_)])
-        setDestination(point->position());
-    else
-        logWarning("OrvelNewAi on '", gameObject()->name(), "': WalkPoints[", WalkDestinationPoints_,
-                   "] is missing; it skips it");
-    WalkDestinationPoints_ = (WalkDestinationPoints_ + 1) % int(WalkPoints.size());
+    walkPoints_.goToNext(*this, "OrvelNewAi", WalkPoints, WalkDestinationPoints_, navmesh_.get());
 }
 
 void OrvelNewAi::chaseRule(float dt) {

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "ai/squad/IAmZombie.h"
+#include "ai/squad/WalkPointCursor.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -127,6 +128,7 @@ private:
     platform::Ref<platform::NavMeshAgent> navmesh_;
     platform::Ref<platform::Animator> anim_;
     int WalkDestinationPoints_ = 0;
+    WalkPointCursor walkPoints_;
     bool startwalk_ = true;
     int rotationSpeed_ = 5;
     glm::vec3 lastKnownPostition_{0.f};

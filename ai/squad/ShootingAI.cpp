@@ -1,12 +1,10 @@
 #include "ai/squad/ShootingAI.h"
 
+#include "ai/squad/GunnerSteps.h"
 #include "platform/core/Log.h"
-#include "platform/core/Math.h"
 #include "platform/core/Registration.h"
-#include "platform/packages/character/EnemyProjectile.h"
 #include "platform/core/World.h"
 #include "platform/packages/character/Shooter.h"
-#include "platform/physics/Collider.h"
 
 namespace gloam {
 
@@ -21,7 +19,6 @@ constexpr float kRunSpeed = 3.f;
 constexpr float kLoseRange = 20.f;
 constexpr float kAlertRange = 100.f;
 constexpr float kAlertTime = 5.f;
-constexpr float kGrowlVolume = 0.7f;
 
 }  // namespace
 
@@ -67,24 +64,7 @@ GLOAM_COMPONENT(ShootingAI, platform::Component) {
     t.method("instBullet", &ShootingAI::instBullet);
 }
 
-void ShootingAI::start() {
-    GameObject* self = gameObject();
-    if (!navmesh) navmesh = self->getComponent<NavMeshAgent>();
-    if (!aud) aud = self->getComponent<AudioSource>();
-    if (!anim) anim = self->getComponent<Animator>();
-    if (!navmesh) logError("ShootingAI on '", self->name(), "': no NavMeshAgent on the object; it will not move");
-    if (!anim) logError("ShootingAI on '", self->name(), "': no Animator on the object; its poses are not shown");
-    player = world().findWithTag("Player");
-    if (!player) {
-        logError("ShootingAI on '", self->name(), "': no object tagged \"Player\"; it does nothing");
-        return;
-    }
-    playerTransform = player->transform();
-    character_ = player->getComponent<PlayerCharacter>();
-    if (!character_)
-        logError("ShootingAI on '", self->name(), "': the player object '", player->name(),
-                 "' has no PlayerCharacter; it does nothing");
-}
+void ShootingAI::start() { character_ = GunnerSteps::bind(*this, "ShootingAI"); }
 
 void ShootingAI::update() {
     if (!threat || !player || !character_ || !navmesh) return;
@@ -168,13 +148,7 @@ void ShootingAI::shoot(float dt) {
     show("Pistol_Shoot");
 }
 
-void ShootingAI::onTriggerEnter(Collider* other) {
-    if (!other || other->gameObject()->tag() != "Player") return;
-    // A player without a shooter has nothing in hand.
-    auto* shooter = other->gameObject()->getComponent<Shooter>();
-    if (shooter && shooter->rightWeapon()) threat = true;
-    detected = true;
-}
+void ShootingAI::onTriggerEnter(Collider* other) { GunnerSteps::notice(other, threat, detected); }
 
 void ShootingAI::GoToNextWalkingPoint() {
     walkPoints_.goToNext(*this, "ShootingAI", WalkPoints, WalkDestinationPoints, navmesh.get());
@@ -213,17 +187,9 @@ void ShootingAI::Deactivate() { gameObject()->setActive(false); }
 
 void ShootingAI::gunfiredfalse() { Shooter::shotFired = false; }
 
-void ShootingAI::playHowlSound() {
-    if (!aud) return;
-    aud->volume = 1.f;
-    aud->playOneShot(wolfHowlSound, 1.f);
-}
+void ShootingAI::playHowlSound() { GunnerSteps::playHowl(aud.get(), wolfHowlSound); }
 
-void ShootingAI::playGrowlSound() {
-    if (!aud) return;
-    aud->volume = kGrowlVolume;
-    if (!aud->isPlaying()) aud->playOneShot(wolfGrowlSound, 1.f);
-}
+void ShootingAI::playGrowlSound() { GunnerSteps::playGrowl(aud.get(), wolfGrowlSound); }
 
 void ShootingAI::instBullet() {
     // Every shot of the clip would say it again: once is enough.
@@ -241,9 +207,7 @@ void ShootingAI::instBullet() {
         noBulletReported_ = true;
         return;
     }
-    GameObject* shot = world().instantiate(*bullet.root, bulletSpawnPoint->position(), bulletSpawnPoint->rotation());
-    // The shot keeps its template's damage and passes through the one who fired it.
-    if (auto* projectile = shot ? shot->getComponent<EnemyProjectile>() : nullptr) projectile->shooter = gameObject();
+    GunnerSteps::fire(world(), *gameObject(), *bullet.root, *bulletSpawnPoint);
 }
 
 void ShootingAI::show(const char* stateName) {
@@ -255,11 +219,7 @@ void ShootingAI::setAgentSpeed(float speed) {
 }
 
 void ShootingAI::turnToPlayer(float dt) {
-    // About the vertical only: a player on a step above must not tip the body over.
-    glm::vec3 direction = player->transform()->position() - transform()->position();
-    direction.y = 0.f;
-    if (glm::length(direction) < 1e-4f) return;
-    transform()->setRotation(slerp(transform()->rotation(), lookRotation(direction), dt * float(rotationSpeed)));
+    GunnerSteps::turnToward(*transform(), player->transform()->position(), dt * float(rotationSpeed));
 }
 
 }  // namespace gloam

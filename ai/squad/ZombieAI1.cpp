@@ -1,12 +1,10 @@
 #include "ai/squad/ZombieAI1.h"
 
+#include "ai/squad/GunnerSteps.h"
 #include "platform/core/Log.h"
-#include "platform/core/Math.h"
 #include "platform/core/Registration.h"
-#include "platform/packages/character/EnemyProjectile.h"
 #include "platform/core/World.h"
 #include "platform/packages/character/Shooter.h"
-#include "platform/physics/Collider.h"
 
 namespace gloam {
 
@@ -23,7 +21,6 @@ constexpr float kNoticeRange = 5.f;
 constexpr float kAlertRange = 100.f;
 constexpr float kAimRunSpeed = 0.1f;
 constexpr float kAlertTime = 5.f;
-constexpr float kGrowlVolume = 0.7f;
 
 }  // namespace
 
@@ -69,24 +66,7 @@ GLOAM_COMPONENT(ZombieAI1, platform::Component) {
     t.method("instBullet", &ZombieAI1::instBullet);
 }
 
-void ZombieAI1::start() {
-    GameObject* self = gameObject();
-    if (!navmesh) navmesh = self->getComponent<NavMeshAgent>();
-    if (!aud) aud = self->getComponent<AudioSource>();
-    if (!anim) anim = self->getComponent<Animator>();
-    if (!navmesh) logError("ZombieAI1 on '", self->name(), "': no NavMeshAgent on the object; it will not move");
-    if (!anim) logError("ZombieAI1 on '", self->name(), "': no Animator on the object; its poses are not shown");
-    player = world().findWithTag("Player");
-    if (!player) {
-        logError("ZombieAI1 on '", self->name(), "': no object tagged \"Player\"; it does nothing");
-        return;
-    }
-    playerTransform = player->transform();
-    character_ = player->getComponent<PlayerCharacter>();
-    if (!character_)
-        logError("ZombieAI1 on '", self->name(), "': the player object '", player->name(),
-                 "' has no PlayerCharacter; it does nothing");
-}
+void ZombieAI1::start() { character_ = GunnerSteps::bind(*this, "ZombieAI1"); }
 
 void ZombieAI1::update() {
     if (!threat || !player || !character_ || !navmesh) return;
@@ -150,13 +130,7 @@ void ZombieAI1::runAndAim(float dt) {
     show("RunAim", false);
 }
 
-void ZombieAI1::onTriggerEnter(Collider* other) {
-    if (!other || other->gameObject()->tag() != "Player") return;
-    // A player without a shooter has nothing in hand.
-    auto* shooter = other->gameObject()->getComponent<Shooter>();
-    if (shooter && shooter->rightWeapon()) threat = true;
-    detected = true;
-}
+void ZombieAI1::onTriggerEnter(Collider* other) { GunnerSteps::notice(other, threat, detected); }
 
 void ZombieAI1::GoToNextWalkingPoint() { walkPoints_.goToNext(*this, "ZombieAI1", WalkPoints, WalkDestinationPoints, navmesh.get()); }
 
@@ -191,17 +165,9 @@ void ZombieAI1::ragdelay() {
     if (anim) anim->setEnabled(false);
 }
 
-void ZombieAI1::playHowlSound() {
-    if (!aud) return;
-    aud->volume = 1.f;
-    aud->playOneShot(wolfHowlSound, 1.f);
-}
+void ZombieAI1::playHowlSound() { GunnerSteps::playHowl(aud.get(), wolfHowlSound); }
 
-void ZombieAI1::playGrowlSound() {
-    if (!aud) return;
-    aud->volume = kGrowlVolume;
-    if (!aud->isPlaying()) aud->playOneShot(wolfGrowlSound, 1.f);
-}
+void ZombieAI1::playGrowlSound() { GunnerSteps::playGrowl(aud.get(), wolfGrowlSound); }
 
 void ZombieAI1::instBullet() {
     if (!bullet.root) {
@@ -212,9 +178,7 @@ void ZombieAI1::instBullet() {
         logWarning("ZombieAI1 on '", gameObject()->name(), "': no bulletSpawnPoint; the shot is not fired");
         return;
     }
-    GameObject* shot = world().instantiate(*bullet.root, bulletSpawnPoint->position(), bulletSpawnPoint->rotation());
-    // The shot keeps its template's damage and passes through the one who fired it.
-    if (auto* projectile = shot ? shot->getComponent<EnemyProjectile>() : nullptr) projectile->shooter = gameObject();
+    GunnerSteps::fire(world(), *gameObject(), *bullet.root, *bulletSpawnPoint);
 }
 
 void ZombieAI1::show(const char* stateName, bool fade) {
@@ -228,11 +192,7 @@ void ZombieAI1::setAgentSpeed(float speed) {
 }
 
 void ZombieAI1::turnToPlayer(float dt) {
-    // About the vertical only: a player on a step above must not tip the body over.
-    glm::vec3 direction = player->transform()->position() - transform()->position();
-    direction.y = 0.f;
-    if (glm::length(direction) < 1e-4f) return;
-    transform()->setRotation(slerp(transform()->rotation(), lookRotation(direction), dt * float(rotationSpeed)));
+    GunnerSteps::turnToward(*transform(), player->transform()->position(), dt * float(rotationSpeed));
 }
 
 }  // namespace gloam

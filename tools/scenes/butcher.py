@@ -4,6 +4,7 @@ It patrols its waypoints until its view sensor sees the player or a companion, t
 its health bar rides over its head on a canvas of its own, drawn under the HUD's buttons and
 letting every touch through to them."""
 
+from scenes import hunter
 from scenes.base import Scene, comp
 
 MODEL = "models/characters/butcher.glb"
@@ -27,23 +28,12 @@ def butcher(s, name, position, waypoints, player, companions=(None, None), yaw=0
         comp("Butcher"),
         comp("IAmZombie")])
     s.place(root, TEMPLATE)
-    # Hits on the body reach the brain's GetHit as a Hittable: its damage event stays empty.
-    s.add(name + " Body", root, tag="butcher", components=[
-        comp("CapsuleCollider", radius=0.35, height=1.9, center=[0, 0.95, 0]),
-        comp("Rigidbody", isKinematic=True, useGravity=False),
-        comp("DamageReceiver")])
-    s.add(name + " Model", root, components=[comp("SkinnedMeshRenderer", model=MODEL)])
+    hunter.body(s, name, root, "butcher", MODEL, radius=0.35, height=1.9, middle=0.95)
     # Ahead of the face, outside the body's own capsule.
     eye = s.add(name + " Eye", root, position=[0, 1.75, 0.4], components=[
         comp("FieldOfView", viewRadius=15.0, viewAngle=110.0, targetMask=["Player", "Companion"],
              obstacleMask=["Default", "Wall"])])
-    canvas = s.add(name + " Health Canvas", root, components=[
-        comp("RectTransform"), comp("Canvas", sortOrder=-1),
-        comp("CanvasGroup", interactable=False, blocksRaycasts=False)])
-    bar = s.slider(name + " Health Bar", canvas, at=(0, 0), size=(160, 14), active=False, interactable=False,
-                   minValue=0.0, maxValue=float(health), value=float(health))
-    s.field(bar, "Image", "color", "#1a1a1acc")
-    s.field(next(o["id"] for o in s.objects if o.get("parent") == bar), "Image", "color", "#8b1a1a")
+    bar = hunter.health_bar(s, name, root, health, "#8b1a1a")
     points = [s.add("%s Waypoint %d" % (name, i + 1), position=list(p)) for i, p in enumerate(waypoints)]
     fields = {"butcherState": state, "health": health, "dumpingInputVertical": 0.1, "maxDistanceToWalk": 4.0,
               "maxDistanceToRun": 10.0, "minDistanceToAttack": 1.6, "nextWaypointPassRadius": 1,
@@ -59,15 +49,8 @@ def butcher(s, name, position, waypoints, player, companions=(None, None), yaw=0
 
 
 def ragdoll(s):
-    """The body a dead butcher leaves, limp from its first frame. Its one placement waits under an
-    inactive holder, so the template itself is active and so is every copy a death spawns."""
-    holder = s.add("Butcher Ragdoll Holder", active=False)
-    root = s.add("Butcher Ragdoll", holder, components=[
-        comp("Animator", controller="animators/butcher_corpse.json"),
-        comp("Ragdoll", fromSkeleton=True, mass=110, simulateOnStart=True)])
-    s.place(root, RAGDOLL)
-    s.add("Butcher Ragdoll Model", root, components=[comp("SkinnedMeshRenderer", model=MODEL)])
-    return root
+    """The limp body a dead butcher leaves."""
+    return hunter.ragdoll(s, "Butcher Ragdoll", RAGDOLL, MODEL, "animators/butcher_corpse.json", 110)
 
 
 def templates():

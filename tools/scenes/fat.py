@@ -5,6 +5,7 @@ good; it can switch between the player and a companion. A level that knocks it d
 switched off) stands it up again with its `getup`. Its health bar rides over its head on a canvas of
 its own, drawn under the HUD's buttons and letting every touch through to them."""
 
+from scenes import hunter
 from scenes.base import Scene, comp
 
 MODEL = "models/characters/fat.glb"
@@ -31,23 +32,12 @@ def fat(s, name, position, waypoints, player, companion=None, yaw=0, state="Patr
         comp("Ragdoll", fromSkeleton=True, mass=140),
         comp("RagdollBlender")])
     s.place(root, TEMPLATE)
-    # Hits on the body reach the brain's GetHit as a Hittable: its damage event stays empty.
-    s.add(name + " Body", root, tag="fat", components=[
-        comp("CapsuleCollider", radius=0.5, height=1.9, center=[0, 0.95, 0]),
-        comp("Rigidbody", isKinematic=True, useGravity=False),
-        comp("DamageReceiver")])
-    s.add(name + " Model", root, components=[comp("SkinnedMeshRenderer", model=MODEL)])
+    hunter.body(s, name, root, "fat", MODEL, radius=0.5, height=1.9, middle=0.95)
     # Ahead of the face, outside the body's own capsule.
     eye = s.add(name + " Eye", root, position=[0, 1.7, 0.55], components=[
         comp("FieldOfView", viewRadius=14.0, viewAngle=100.0, targetMask=["Player", "Companion"],
              obstacleMask=["Default", "Wall"])])
-    canvas = s.add(name + " Health Canvas", root, components=[
-        comp("RectTransform"), comp("Canvas", sortOrder=-1),
-        comp("CanvasGroup", interactable=False, blocksRaycasts=False)])
-    bar = s.slider(name + " Health Bar", canvas, at=(0, 0), size=(160, 14), active=False, interactable=False,
-                   minValue=0.0, maxValue=float(health), value=float(health))
-    s.field(bar, "Image", "color", "#1a1a1acc")
-    s.field(next(o["id"] for o in s.objects if o.get("parent") == bar), "Image", "color", "#8b1a1a")
+    bar = hunter.health_bar(s, name, root, health, "#8b1a1a")
     points = [s.add("%s Waypoint %d" % (name, i + 1), position=list(p)) for i, p in enumerate(waypoints)]
     fields = {"fatState": state, "health": health, "dumpingInputVertical": 0.08, "maxDistanceToWalk": 4.0,
               "maxDistanceToRun": 10.0, "minDistanceToAttack": 1.8, "nextWaypointPassRadius": 1,
@@ -63,15 +53,8 @@ def fat(s, name, position, waypoints, player, companion=None, yaw=0, state="Patr
 
 
 def ragdoll(s):
-    """The body a dead brute leaves, limp from its first frame. Its one placement waits under an
-    inactive holder, so the template itself is active and so is every copy a death spawns."""
-    holder = s.add("Fat Ragdoll Holder", active=False)
-    root = s.add("Fat Ragdoll", holder, components=[
-        comp("Animator", controller="animators/fat_corpse.json"),
-        comp("Ragdoll", fromSkeleton=True, mass=140, simulateOnStart=True)])
-    s.place(root, RAGDOLL)
-    s.add("Fat Ragdoll Model", root, components=[comp("SkinnedMeshRenderer", model=MODEL)])
-    return root
+    """The limp body a dead brute leaves."""
+    return hunter.ragdoll(s, "Fat Ragdoll", RAGDOLL, MODEL, "animators/fat_corpse.json", 140)
 
 
 def templates():

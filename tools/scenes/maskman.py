@@ -4,6 +4,7 @@ points, his attack goal marker, the point the marker is moved to for each attack
 and the player as ellie; his health bar rides over his head on a canvas of his own, drawn under the
 HUD's buttons and letting every touch through to them."""
 
+from scenes import hunter
 from scenes.base import Scene, comp
 
 MODEL = "models/characters/masked_man.glb"
@@ -24,19 +25,8 @@ def mask_man(s, name, position, points, target, local_target, player, yaw=0, hea
         comp("MaskMan"),
         comp("IAmZombie")])
     s.place(root, TEMPLATE)
-    # Hits on the body reach the brain's GetHitMask as a Hittable: its damage event stays empty.
-    s.add(name + " Body", root, tag="MaskedMan", components=[
-        comp("CapsuleCollider", radius=0.35, height=1.85, center=[0, 0.92, 0]),
-        comp("Rigidbody", isKinematic=True, useGravity=False),
-        comp("DamageReceiver")])
-    s.add(name + " Model", root, components=[comp("SkinnedMeshRenderer", model=MODEL)])
-    canvas = s.add(name + " Health Canvas", root, components=[
-        comp("RectTransform"), comp("Canvas", sortOrder=-1),
-        comp("CanvasGroup", interactable=False, blocksRaycasts=False)])
-    bar = s.slider(name + " Health Bar", canvas, at=(0, 0), size=(160, 14), active=False, interactable=False,
-                   minValue=0.0, maxValue=float(health), value=float(health))
-    s.field(bar, "Image", "color", "#1a1a1acc")
-    s.field(next(o["id"] for o in s.objects if o.get("parent") == bar), "Image", "color", "#6b6b8b")
+    hunter.body(s, name, root, "MaskedMan", MODEL, radius=0.35, height=1.85, middle=0.92)
+    bar = hunter.health_bar(s, name, root, health, "#6b6b8b")
     fields = {"speed": 2.5, "points": list(points), "delayPerPoint": 2.0, "target": target, "attackTime": 10.0,
               "health": health, "HealthSlider": bar, "ellie": player, "localTarget": local_target,
               "MaskRagdoll": RAGDOLL, "blowDamage": BLADE, "audioSource": root, "shok": "audio/laugh.wav",
@@ -47,15 +37,8 @@ def mask_man(s, name, position, points, target, local_target, player, yaw=0, hea
 
 
 def ragdoll(s):
-    """The body a dead masked man leaves, limp from its first frame. Its one placement waits under an
-    inactive holder, so the template itself is active and so is every copy a death spawns."""
-    holder = s.add("Mask Man Ragdoll Holder", active=False)
-    root = s.add("Mask Man Ragdoll", holder, components=[
-        comp("Animator", controller="animators/masked_man_corpse.json"),
-        comp("Ragdoll", fromSkeleton=True, mass=80, simulateOnStart=True)])
-    s.place(root, RAGDOLL)
-    s.add("Mask Man Ragdoll Model", root, components=[comp("SkinnedMeshRenderer", model=MODEL)])
-    return root
+    """The limp body a dead masked man leaves."""
+    return hunter.ragdoll(s, "Mask Man Ragdoll", RAGDOLL, MODEL, "animators/masked_man_corpse.json", 80)
 
 
 def templates():

@@ -5,75 +5,28 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "ai/antagonists/Butcher.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/nav/NavService.h"
 #include "platform/packages/character/DamageReceiver.h"
 #include "platform/packages/character/PlayerCharacter.h"
 #include "platform/packages/character/Ragdoll.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/scene/Templates.h"
+#include "tests/ai/antagonists/PlacedHunterFixture.h"
 
 namespace {
 
 using namespace platform;
 using gloam::Butcher;
 
-constexpr float kFrame = 0.02f;
-constexpr int kPlayerLayer = 8;
-
-class ButcherTemplateTest : public ::testing::Test {
+class ButcherTemplateTest : public PlacedHunterFixture<Butcher> {
 protected:
     void SetUp() override {
-        cache = std::filesystem::temp_directory_path() / ("gloam-butcher-template-" + std::to_string(::getpid()));
-        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-        const char* source = std::getenv("GLOAM_SOURCE_DIR");
-        world.service<SceneManager>().setContentRoot(std::string(source ? source : ".") + "/content");
-        NavInputGeometry floor;
-        floor.addBox({0.f, -0.25f, 0.f}, {30.f, 0.25f, 30.f});
-        ASSERT_TRUE(world.service<NavService>().bake(floor));
-
-        player = world.createObject("Player");
-        player->setTag("Player");
-        player->setLayer(kPlayerLayer);
-        player->transform()->setPosition({0.f, 0.f, 8.f});
-        auto* body = player->addComponent<CapsuleCollider>();
-        body->radius = 0.3f;
-        body->height = 1.8f;
-        body->center = {0.f, 0.9f, 0.f};
-        character = player->addComponent<PlayerCharacter>();
-        character->maxHealth = character->currentHealth = 5000.f;
-
-        GameObject* original = Templates::load(world, "templates/Butcher.json");
-        ASSERT_NE(original, nullptr);
-        hunter = world.instantiate(*original, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
-        brain = hunter->getComponent<Butcher>();
-        ASSERT_NE(brain, nullptr);
-        brain->target = player->transform();
-        brain->bothTarget = {nullptr, nullptr, player->transform()};
+        buildFloor("gloam-butcher-template");
+        placeHunter("templates/Butcher.json", 3, 2, "butcher");
     }
-    void TearDown() override {
-        for (const LogLine& l : log.lines())
-            EXPECT_LT(l.level, LogLevel::Warning) << "logged while the butcher played: " << l.text;
-        std::filesystem::remove_all(cache);
-    }
-    void frames(int n) { world.runFrames(n, kFrame); }
-
-    std::filesystem::path cache;
-    LogCapture log;
-    World world;
-    GameObject* player = nullptr;
-    PlayerCharacter* character = nullptr;
-    GameObject* hunter = nullptr;
-    Butcher* brain = nullptr;
 };
 
 TEST_F(ButcherTemplateTest, SeesThePlayerCatchesUpAndItsCleaverBlowsLand) {

@@ -5,12 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
-
-#include <unistd.h>
 
 #include "ai/antagonists/Butcher.h"
 #include "ai/squad/IAmZombie.h"
@@ -20,7 +16,6 @@
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "platform/nav/NavService.h"
 #include "platform/packages/character/Hittable.h"
 #include "platform/packages/character/PlayerCharacter.h"
 #include "platform/physics/Collider.h"
@@ -28,6 +23,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "tests/ai/antagonists/HunterFixture.h"
 
 namespace {
 
@@ -36,101 +32,23 @@ using gloam::Butcher;
 using gloam::FieldOfView;
 using State = Butcher::ButcherState;
 
-constexpr float kFrame = 0.02f;
-constexpr int kSeenLayer = 8;
+constexpr float kFrame = kHunterFrame;
 
-class ButcherTest : public ::testing::Test {
+class ButcherTest : public HunterFixture<Butcher> {
 protected:
     void SetUp() override {
-        cache = std::filesystem::temp_directory_path() / ("gloam-butcher-" + std::to_string(::getpid()));
-        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-        NavInputGeometry floor;
-        floor.addBox({0.f, -0.25f, 0.f}, {45.f, 0.25f, 45.f});
-        ASSERT_TRUE(world.service<NavService>().bake(floor));
-
-        playerObject = world.createObject("Player");
-        playerObject->setTag("Player");
-        playerObject->setLayer(kSeenLayer);
-        playerObject->transform()->setPosition({0.f, 0.f, -30.f});
-        auto* body = playerObject->addComponent<CapsuleCollider>();
-        body->radius = 0.3f;
-        body->height = 2.f;
-        body->center = {0.f, 1.f, 0.f};
-        character = playerObject->addComponent<PlayerCharacter>();
+        buildPlayer("gloam-butcher");
         companionA = world.createObject("Adam")->transform();
         companionB = world.createObject("Eve")->transform();
         companionA->setPosition({-30.f, 0.f, 0.f});
         companionB->setPosition({30.f, 0.f, 0.f});
-
-        ragdollTemplate = world.createObject("Butcher Ragdoll");
-        ragdollTemplate->setActive(false);
-
-        GameObject* canvas = world.createObject("HUD");
-        canvas->addComponent<RectTransform>();
-        canvas->addComponent<Canvas>();
-        GameObject* bar = world.createObject("Butcher Health", canvas->transform());
-        auto* barRect = bar->addComponent<RectTransform>();
-        barRect->sizeDelta = {200.f, 20.f};
-        bar->setActive(false);
-        slider = bar->addComponent<Slider>();
-
-        hunter = world.createObject("Butcher");
-        hunter->setActive(false);
-        agent = hunter->addComponent<NavMeshAgent>();
-        animator = hunter->addComponent<Animator>();
-        animator->controller = AssetRef{"animators/butcher.json"};
-        brain = hunter->addComponent<Butcher>();
-        GameObject* eye = world.createObject("Butcher Eye", hunter->transform());
-        eye->transform()->setLocalPosition({0.f, 1.7f, 0.f});
-        sensor = eye->addComponent<FieldOfView>();
-        sensor->viewRadius = 15.f;
-        sensor->viewAngle = 120.f;
-        sensor->targetMask = 1u << kSeenLayer;
-
-        brain->hitPoints = 100;
-        brain->dumpingInputVertical = 0.2f;
-        brain->maxDistanceToWalk = 5.f;
-        brain->maxDistanceToRun = 20.f;
-        brain->minDistanceToAttack = 1.5f;
-        brain->nextWaypointPassRadius = 1;
-        brain->fieldOfView = sensor;
-        brain->HealthSlider = slider;
+        buildHunter("Butcher", "animators/butcher.json");
         brain->butcherRagdoll.root = ragdollTemplate;
         brain->bothTarget = {companionA, companionB, playerObject->transform()};
-        brain->target = playerObject->transform();
-        brain->playerTargetingTime = 2.f;
-        brain->adamTargetingTime = 3.f;
     }
-    void TearDown() override { std::filesystem::remove_all(cache); }
 
-    void wake() { hunter->setActive(true); }
-    void frames(int n) { world.runFrames(n, kFrame); }
-    // Steps until `done` holds, at most `seconds`; returns the seconds it took.
-    template <class F>
-    float until(F done, float seconds) {
-        float t = 0.f;
-        while (!done() && t < seconds) {
-            frames(1);
-            t += kFrame;
-        }
-        return t;
-    }
-    glm::vec3 at() const { return hunter->transform()->position(); }
-    void placePlayer(const glm::vec3& p) { playerObject->transform()->setPosition(p); }
-
-    std::filesystem::path cache;
-    World world;
-    GameObject* playerObject = nullptr;
-    PlayerCharacter* character = nullptr;
     Transform* companionA = nullptr;
     Transform* companionB = nullptr;
-    GameObject* ragdollTemplate = nullptr;
-    Slider* slider = nullptr;
-    GameObject* hunter = nullptr;
-    NavMeshAgent* agent = nullptr;
-    Animator* animator = nullptr;
-    Butcher* brain = nullptr;
-    FieldOfView* sensor = nullptr;
 };
 
 TEST_F(ButcherTest, PatrolsWithPausesUntilTheSensorSeesATargetThenHuntsForGood) {

@@ -6,12 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
-
-#include <unistd.h>
 
 #include "ai/antagonists/Fat.h"
 #include "ai/squad/FieldOfView.h"
@@ -22,15 +18,13 @@
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "platform/nav/NavService.h"
 #include "platform/packages/character/PlayerCharacter.h"
 #include "platform/packages/character/Ragdoll.h"
 #include "platform/packages/character/RagdollBlender.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsService.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "tests/ai/antagonists/HunterFixture.h"
 
 namespace {
 
@@ -39,8 +33,7 @@ using gloam::Fat;
 using gloam::FieldOfView;
 using State = Fat::FatState;
 
-constexpr float kFrame = 0.02f;
-constexpr int kSeenLayer = 8;
+constexpr float kFrame = kHunterFrame;
 
 std::size_t linesWith(const LogCapture& log, const std::string& fragment) {
     std::size_t n = 0;
@@ -49,103 +42,23 @@ std::size_t linesWith(const LogCapture& log, const std::string& fragment) {
     return n;
 }
 
-class FatTest : public ::testing::Test {
+class FatTest : public HunterFixture<Fat> {
 protected:
     void SetUp() override {
-        cache = std::filesystem::temp_directory_path() / ("gloam-fat-" + std::to_string(::getpid()));
-        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-        NavInputGeometry floor;
-        floor.addBox({0.f, -0.25f, 0.f}, {45.f, 0.25f, 45.f});
-        ASSERT_TRUE(world.service<NavService>().bake(floor));
-
-        playerObject = world.createObject("Player");
-        playerObject->setTag("Player");
-        playerObject->setLayer(kSeenLayer);
-        playerObject->transform()->setPosition({0.f, 0.f, -30.f});
-        auto* body = playerObject->addComponent<CapsuleCollider>();
-        body->radius = 0.3f;
-        body->height = 2.f;
-        body->center = {0.f, 1.f, 0.f};
-        character = playerObject->addComponent<PlayerCharacter>();
+        buildPlayer("gloam-fat");
         playerObject->addComponent<gloam::IAmPlayer>();
         companion = world.createObject("Adam")->transform();
         companion->setPosition({-30.f, 0.f, 0.f});
-
-        ragdollTemplate = world.createObject("Fat Ragdoll");
-        ragdollTemplate->setActive(false);
-
-        GameObject* canvas = world.createObject("HUD");
-        canvas->addComponent<RectTransform>();
-        canvas->addComponent<Canvas>();
-        GameObject* bar = world.createObject("Fat Health", canvas->transform());
-        bar->addComponent<RectTransform>()->sizeDelta = {200.f, 20.f};
-        bar->setActive(false);
-        slider = bar->addComponent<Slider>();
-
-        hunter = world.createObject("Fat");
-        hunter->setActive(false);
-        agent = hunter->addComponent<NavMeshAgent>();
-        animator = hunter->addComponent<Animator>();
-        animator->controller = AssetRef{"animators/fat.json"};
-        brain = hunter->addComponent<Fat>();
-        GameObject* eye = world.createObject("Fat Eye", hunter->transform());
-        eye->transform()->setLocalPosition({0.f, 1.7f, 0.f});
-        sensor = eye->addComponent<FieldOfView>();
-        sensor->viewRadius = 15.f;
-        sensor->viewAngle = 120.f;
-        sensor->targetMask = 1u << kSeenLayer;
-
-        brain->hitPoints = 100;
-        brain->dumpingInputVertical = 0.2f;
-        brain->maxDistanceToWalk = 5.f;
-        brain->maxDistanceToRun = 20.f;
-        brain->minDistanceToAttack = 1.5f;
-        brain->nextWaypointPassRadius = 1;
-        brain->fieldOfView = sensor;
-        brain->HealthSlider = slider;
+        buildHunter("Fat", "animators/fat.json");
         brain->fatRagdoll.root = ragdollTemplate;
         brain->bothTarget = {companion, playerObject->transform()};
-        brain->target = playerObject->transform();
-        brain->playerTargetingTime = 2.f;
-        brain->adamTargetingTime = 3.f;
     }
-    void TearDown() override { std::filesystem::remove_all(cache); }
-
-    void wake() { hunter->setActive(true); }
-    void frames(int n) { world.runFrames(n, kFrame); }
-    // Steps until `done` holds, at most `seconds`; returns the seconds it took.
-    template <class F>
-    float until(F done, float seconds) {
-        float t = 0.f;
-        while (!done() && t < seconds) {
-            frames(1);
-            t += kFrame;
-        }
-        return t;
-    }
-    glm::vec3 at() const { return hunter->transform()->position(); }
-    void placePlayer(const glm::vec3& p) { playerObject->transform()->setPosition(p); }
     void patrolBetween(const glm::vec3& a, const glm::vec3& b) {
         brain->fatState = State::Patrol;
-        GameObject* first = world.createObject("Waypoint A");
-        GameObject* second = world.createObject("Waypoint B");
-        first->transform()->setPosition(a);
-        second->transform()->setPosition(b);
-        brain->waypointsContainer = {first->transform(), second->transform()};
+        waypointsAt(a, b);
     }
 
-    std::filesystem::path cache;
-    World world;
-    GameObject* playerObject = nullptr;
-    PlayerCharacter* character = nullptr;
     Transform* companion = nullptr;
-    GameObject* ragdollTemplate = nullptr;
-    Slider* slider = nullptr;
-    GameObject* hunter = nullptr;
-    NavMeshAgent* agent = nullptr;
-    Animator* animator = nullptr;
-    Fat* brain = nullptr;
-    FieldOfView* sensor = nullptr;
 };
 
 TEST_F(FatTest, PatrolsWithPausesUntilTheSensorSeesATargetThenHuntsForGood) {
