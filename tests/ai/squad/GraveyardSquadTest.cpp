@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "ai/antagonists/Butcher.h"
@@ -13,7 +15,10 @@
 #include "ai/squad/FollowAI.h"
 #include "ai/squad/IAmZombie.h"
 #include "ai/squad/ZombieAI.h"
+#include "autoplay/PlayTimeline.h"
+#include "autoplay/WorldWatcher.h"
 #include "platform/packages/character/AIController.h"
+#include "platform/packages/character/DamageReceiver.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
 #include "tests/level/LevelTestWorld.h"
@@ -64,6 +69,25 @@ TEST_F(GraveyardSquadTest, TheFollowerListsTheEatersOwnMarkerAndShootsItDown) {
     ASSERT_TRUE(listed) << "the follower never saw the eater";
     for (int i = 0; i < 10 * kFramesPerSecond && eater->CurrentHealth > 0; ++i) frames(1);
     EXPECT_LE(eater->CurrentHealth, 0) << "the follower saw the eater but never brought it down";
+}
+
+// What the autoplay's timeline makes of it: the follower's kill under its name, and the
+// butcher's turn to a companion.
+TEST_F(GraveyardSquadTest, TheTimelineNamesTheFollowersKillAndTheButchersNewTarget) {
+    gloam::PlayTimeline timeline(nullptr);
+    world.addService(typeid(gloam::WorldWatcher), std::make_unique<gloam::WorldWatcher>(world, timeline));
+    auto* eater = component<ZombieAI>("Zombie Eater");
+    putPlayer({-3.5f, 0.1f, 4.f});
+    for (int i = 0; i < 30 * kFramesPerSecond && eater->CurrentHealth > 0; ++i) frames(1);
+    EXPECT_TRUE(timeline.has("hunter down: Zombie Eater (shot by Follower)"));
+    // A kill that is not the follower's goes without its name.
+    component<FollowAI>("Follower")->standWait = true;
+    object("Zombie Lying")->getComponent<DamageReceiver>()->TakeDamage(1000);
+    frames(2);
+    const auto& entries = timeline.entries();
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                            [](const gloam::PlayTimeline::Entry& e) { return e.text == "hunter down: Zombie Lying"; }));
+    EXPECT_TRUE(timeline.has("hunter targets: Butcher goes for "));
 }
 
 TEST_F(GraveyardSquadTest, TheButchersEyeFindsThePlayerAndItsTargetTurnsToACompanion) {
