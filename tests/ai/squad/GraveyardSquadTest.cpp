@@ -19,6 +19,7 @@
 #include "autoplay/WorldWatcher.h"
 #include "platform/packages/character/AIController.h"
 #include "platform/packages/character/DamageReceiver.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
 #include "tests/level/LevelTestWorld.h"
@@ -90,7 +91,7 @@ TEST_F(GraveyardSquadTest, TheTimelineNamesTheFollowersKillAndTheButchersNewTarg
     EXPECT_TRUE(timeline.has("hunter targets: Butcher goes for "));
 }
 
-TEST_F(GraveyardSquadTest, TheButchersEyeFindsThePlayerAndItsTargetTurnsToACompanion) {
+TEST_F(GraveyardSquadTest, TheButchersTargetTurnsToACompanion) {
     auto* butcher = component<Butcher>("Butcher");
     ASSERT_NE(butcher, nullptr);
     const Transform* companions[] = {object("Follower")->transform(), object("Companion")->transform()};
@@ -99,13 +100,23 @@ TEST_F(GraveyardSquadTest, TheButchersEyeFindsThePlayerAndItsTargetTurnsToACompa
     EXPECT_TRUE(target == companions[0] || target == companions[1])
         << "the butcher still goes for " << (target ? target->gameObject()->name() : std::string("nobody"));
 
-    EXPECT_EQ(butcher->butcherState, Butcher::ButcherState::Patrol);
-    // Six metres ahead of it, on its patrol line.
-    const glm::vec3 ahead = butcher->transform()->position() + butcher->transform()->forward() * 6.f;
-    putPlayer({ahead.x, 0.1f, ahead.z});
-    frames(kFramesPerSecond / 2);
-    EXPECT_FALSE(butcher->fieldOfView->visibleTargets.empty()) << "the butcher's eye does not find the player";
-    EXPECT_NE(butcher->butcherState, Butcher::ButcherState::Patrol);
+}
+
+// Each of them six metres ahead of it on its patrol line, the others far behind at the start.
+TEST_F(GraveyardSquadTest, TheButchersEyeFindsThePlayerAndEachCompanion) {
+    for (const char* name : {"Player", "Follower", "Companion"}) {
+        SCOPED_TRACE(name);
+        open(kGraveyard);
+        frames(5);
+        auto* butcher = component<Butcher>("Butcher");
+        ASSERT_EQ(butcher->butcherState, Butcher::ButcherState::Patrol);
+        const glm::vec3 ahead = butcher->transform()->position() + butcher->transform()->forward() * 6.f;
+        if (auto* agent = object(name)->getComponent<NavMeshAgent>()) agent->warp({ahead.x, 0.05f, ahead.z});
+        else putPlayer({ahead.x, 0.1f, ahead.z});
+        frames(kFramesPerSecond / 2);
+        EXPECT_FALSE(butcher->fieldOfView->visibleTargets.empty()) << "the butcher's eye does not find " << name;
+        EXPECT_NE(butcher->butcherState, Butcher::ButcherState::Patrol);
+    }
 }
 
 TEST_F(GraveyardSquadTest, TheGunCheckSpeaksThreeTimesToAnUnarmedPlayerThenShrinksTheGuardsReach) {
