@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/antagonists/Butcher.h"
+#include "ai/squad/FollowAI.h"
 #include "autoplay/Enemy.h"
 #include "inventory/slots.h"
 #include "level/KillCounter.h"
@@ -99,12 +101,35 @@ void WorldWatcher::render(World& world) {
     for (const Enemy& e : Enemy::findAll(world, true)) brains.push_back(e.brain);
     const auto status = [](const Component& b) -> const EnemyStatus& { return dynamic_cast<const EnemyStatus&>(b); };
     watch(hunterSees_, brains, [&](const Component& b) { return status(b).seesPlayer(); }, named("hunter seen"));
-    watch(hunterDown_, brains, [&](const Component& b) { return status(b).isDown(); }, named("hunter down"));
+    const std::vector<FollowAI*> followers = played<FollowAI>(world);
+    watch(hunterDown_, brains, [&](const Component& b) { return status(b).isDown(); }, [&](const Component& b) {
+        std::string event = "hunter down: " + b.gameObject()->name();
+        for (const FollowAI* f : followers)
+            if (f->shotThisFrame(b.gameObject())) event += " (shot by " + f->gameObject()->name() + ")";
+        return event;
+    });
+    watchHunts(world);
     const LevelPanels* level = world.findObjectOfType<LevelPanels>(true);
     const std::vector<KillCounter*> counters = played<KillCounter>(world, true);
     watchPanel(level ? level->gameOverPanel() : nullptr, gameOver_, "game over", nullptr, nullptr);
     watchPanel(level ? level->levelClearPanel() : nullptr, levelClear_, "level clear", level,
                counters.empty() ? nullptr : counters.front());
+}
+
+// A target set at start is no news; a change after that is.
+void WorldWatcher::watchHunts(World& world) {
+    std::erase_if(hunts_, [](const Hunt& h) { return !h.hunter; });
+    for (Butcher* b : played<Butcher>(world)) {
+        const Transform* target = b->target.get();
+        auto it = std::find_if(hunts_.begin(), hunts_.end(), [&](const Hunt& h) { return h.hunter.get() == b; });
+        if (it == hunts_.end()) {
+            hunts_.push_back({Ref<Component>(b), target});
+            continue;
+        }
+        if (target && target != it->target)
+            timeline_.record(now(), "hunter targets: " + b->gameObject()->name() + " goes for " + target->gameObject()->name());
+        it->target = target;
+    }
 }
 
 // `clock` adds the level's clock as the HUD shows it, `kills` the level's kill count.
@@ -125,6 +150,7 @@ void WorldWatcher::shutdown(World&) {
     slots_.clear();
     hunterSees_.clear();
     hunterDown_.clear();
+    hunts_.clear();
 }
 
 }  // namespace gloam

@@ -1,7 +1,8 @@
 #pragma once
 // Watches a running level for what a person playing it would remark on and writes it to the
 // timeline: scenes coming up, objectives reached, items picked, doors opening, enemies of any
-// kind seeing the player or going down ("hunter seen", "hunter down"), and the level
+// kind seeing the player or going down ("hunter seen", "hunter down", naming the follower whose
+// shot brought it down), a butcher turning on another target, and the level
 // controller's game-over and level-clear panels (with the level's clock and, where the level
 // counts them, its kills). Only changes count: a
 // door already open when it is first seen is not news.
@@ -16,6 +17,7 @@
 namespace platform {
 class Component;
 class GameObject;
+class Transform;
 class World;
 }  // namespace platform
 
@@ -47,6 +49,7 @@ private:
     // Records describe(c) for every component in `current` whose state went from false to true.
     template <class T, class State, class Describe>
     void watch(std::vector<Tracked>& tracked, const std::vector<T*>& current, State state, Describe describe);
+    void watchHunts(platform::World& world);
     void watchPanel(const platform::GameObject* panel, bool& shown, const std::string& event,
                     const LevelPanels* clock, const KillCounter* kills);
 
@@ -58,6 +61,12 @@ private:
     std::vector<Tracked> slots_;
     std::vector<Tracked> hunterSees_;
     std::vector<Tracked> hunterDown_;
+    // Each butcher's target when last seen.
+    struct Hunt {
+        platform::Ref<platform::Component> hunter;
+        const platform::Transform* target = nullptr;
+    };
+    std::vector<Hunt> hunts_;
     bool gameOver_ = false;
     bool levelClear_ = false;
 };

@@ -331,6 +331,8 @@ void FollowAI::Aiming() {
 
 void FollowAI::Fire(IAmZombie* marker) {
     if (!marker || !marker->enabled() || flashDelay) return;
+    lastShot_ = marker->gameObject();
+    lastShotFrame_ = world().time().frameCount();
     marker->HitZombie();
     const Weapon w = weapon(weaponType);
     if (audioSource && !w.sound->empty()) audioSource->playOneShot(*w.sound, 1.f);
@@ -338,6 +340,10 @@ void FollowAI::Fire(IAmZombie* marker) {
     if (weaponType == WeaponType::RiAssaultRifle) FireAni = 1;
     flashDelay = true;
     invoke("muzzleShow", kMuzzleShowDelay);
+}
+
+bool FollowAI::shotThisFrame(const GameObject* enemy) const {
+    return enemy && enemy == lastShot_ && lastShotFrame_ == world().time().frameCount();
 }
 
 void FollowAI::muzzleShow() {

@@ -153,6 +153,9 @@ public:
     void update() override;
     void onAnimatorIK(int layer) override;
 
+    // Whether this follower's shot landed on `enemy` in the current frame: a fall in that frame is its kill.
+    bool shotThisFrame(const platform::GameObject* enemy) const;
+
 private:
     // One weapon kind's objects and settings, as the fields above hold them.
     struct Weapon {
@@ -173,6 +176,8 @@ private:
     bool targetInRange() const;
 
     std::vector<platform::Ref<IAmZombie>> noTargets_;
+    const platform::GameObject* lastShot_ = nullptr;
+    std::int64_t lastShotFrame_ = -1;
     bool searched_ = false;
     bool noPointsReported_ = false;
     bool noTargetReported_ = false;

@@ -80,11 +80,14 @@ class Scene:
         return oid
 
     def add(self, name, parent=None, components=(), tag=None, active=True, position=None, rotation=None,
-            scale=None):
+            scale=None, layer=None):
+        """layer is a layer's name from project.json; unset, the object is on "Default"."""
         oid = Ref(len(self.objects) + 1)
         o = {"id": oid, "name": name}
         if tag:
             o["tag"] = tag
+        if layer:
+            o["layer"] = layer
         if not active:
             o["active"] = False
         if parent is not None:

@@ -21,7 +21,8 @@ def companion(s, name, position, yaw=0, stand_near=0):
         comp("CompanionAI"),
         comp("CustomSensor")])
     s.place(root, TEMPLATE)
-    s.add(name + " Body", root, components=[
+    # On the layer the hunters' eyes look for.
+    s.add(name + " Body", root, layer="Companion", components=[
         comp("CapsuleCollider", radius=0.25, height=1.7, center=[0, 0.85, 0]),
         comp("Rigidbody", isKinematic=True, useGravity=False)])
     s.add(name + " Model", root, components=[comp("SkinnedMeshRenderer", model=MODEL)])

@@ -53,6 +53,10 @@ def follower(s, name, position, player, yaw=0, weapon="RiAssaultRifle"):
         comp("FollowAI")])
     s.place(root, TEMPLATE)
     s.add(name + " Model", root, components=[comp("SkinnedMeshRenderer", model=MODEL)])
+    # On the layer the hunters' eyes look for.
+    s.add(name + " Body", root, layer="Companion", components=[
+        comp("CapsuleCollider", radius=0.25, height=1.7, center=[0, 0.85, 0]),
+        comp("Rigidbody", isKinematic=True, useGravity=False)])
     # Eye height, so the rows of low stones do not hide what stands behind them.
     eyes = s.add(name + " Eyes", root, position=[0, 1.55, 0], components=[
         comp("FieldOfView", viewRadius=18, viewAngle=140, targetMask=["Enemy"], obstacleMask=["Wall"])])

@@ -14,6 +14,7 @@ import json
 from scenes import inventory
 from scenes.base import WHITE, Scene, call, comp, output
 from scenes.generic import ground_and_exit
+from scenes.graveyard_squad import squad
 from scenes.house import door, marker, zone
 from scenes.level import LEVELS, solid
 from scenes.models import collider, model_renderer
@@ -212,12 +213,13 @@ def counted(s, root):
 
 def zombies(s):
     """One wandering the lane and the chapel path, one eating under the north-west tree, one lying in
-    the way to the gate that gets up, and one standing inert among the east rows."""
+    the way to the gate that gets up, and one standing inert among the east rows (returned)."""
     counted(s, zombie(s, "Zombie Wanderer", [6.2, 0, -13], walk_points=[(6.2, 0, 4), (-5, 0, 8), (6.2, 0, -13)]))
     counted(s, zombie(s, "Zombie Eater", [-3.5, 0, 10.5], yaw=120, mode="zombieEating", model="b"))
     counted(s, zombie(s, "Zombie Lying", [10, 0, 8.5], yaw=-40, mode="ZombieDead", model="c"))
-    zombie(s, "Zombie Dummy", [17.2, 0, -4.5], yaw=-90, mode="Dummy", model="b")
+    dummy = zombie(s, "Zombie Dummy", [14.6, 0, -4.5], yaw=-90, mode="Dummy", model="b")
     corpse(s)
+    return dummy
 
 
 def story(s, refs, horde_spawner):
@@ -264,7 +266,7 @@ def graveyard_content():
     stones(s)
     chapel(s)
     trees(s)
-    zombies(s)
+    squad(s, zombies(s))
     story(s, LEVEL, field_of_the_dead(s))
     # Mist that swallows the far rows, a cold dark sky, and a few warm lamps.
     s.add("Content Settings", components=[comp("RenderSettings", fog=True, fogColor="#0b0d12", fogDensity=0.07,
@@ -311,6 +313,8 @@ def graveyard_level(s, refs, clear_panel):
         "name": "Way Out", "length": 1.0,
         "cues": [{"time": 0.0, "action": [call("@WayOutLamp", "GameObject", "setActive", True)]}]}])])
     s.component(refs["player"], comp("HealthDecrease", levelClearTrigger="@WayOut", doorScene=way_out))
+    # Holds the player still through the stealth kill.
+    s.component(refs["player"], comp("PlayerManager"))
 
     s.label("Kill Count Title", clear_panel, "ZOMBIES KILLED", at=(-90, 200), size=(560, 60), font_size=40,
             key="level_clear.kills")
@@ -331,7 +335,8 @@ def after_pick(s, button, calls):
 
 
 def write_routes():
-    for name, steps in (("Level3", clear_route()), ("Level3-overrun", overrun_route())):
+    for name, steps in (("Level3", clear_route()), ("Level3-overrun", overrun_route()),
+                        ("Level3-switch", switch_route())):
         # One step a line, so a route reads like the walk it is.
         lines = ",\n".join("    " + json.dumps(step, ensure_ascii=False) for step in steps)
         with open(output("routes", name + ".json"), "w", encoding="utf-8") as f:
@@ -366,14 +371,15 @@ def clear_route():
             {"goto": [-3.5, 0, 4]},
             {"fire": "nearest", "within": 8, "timeout": 30, "note": "the eater is down"},
             {"fire": "nearest", "within": 18, "timeout": 60, "note": "the wanderer is down"},
+            # The butcher, patrolling before the chapel, sees the player here and charges.
+            {"wait": 3},
+            {"fire": "nearest", "within": 18, "timeout": 60, "note": "the butcher is down"},
             {"goto": [4, 0, 9.5], "note": "at the chapel door"},
             {"goto": [4, 0, 13]},
         ] + pick((ALTAR_TOP[0], ALTAR_TOP[2] - 0.75), "Gate Key", "the gate key is in the bag") + [
             {"goto": [4, 0, 9.5]},
-            # Close enough to the one lying in the way that it gets up, then it is shot down.
+            # The one lying in the way to the gate was shot from the tree already.
             {"goto": [7.5, 0, GATE_Z + 0.8]},
-            {"wait": 4},
-            {"fire": "nearest", "within": 8, "timeout": 30, "note": "the risen one is down"},
             {"goto": [17, 0, GATE_Z]},
             {"goto": [18.6, 0, GATE_Z]},
             {"tap": "Door Button", "note": "the gate key opens the gate"},
@@ -382,6 +388,36 @@ def clear_route():
             {"until": "Level Clear Panel", "timeout": 5},
             {"expect": "Level Clear Panel"},
         ]
+
+
+def switch_route():
+    """Walks by the companions' gun check unarmed three times, arms, takes the inert one in the east
+    rows by stealth with the follower held back, then shows itself to the butcher, which turns on a
+    companion before it is shot down."""
+    x, z = -10, -10
+    there, back = {"goto": [x, 0, -7.9], "within": 0.3}, {"goto": [x, 0, z], "within": 0.3}
+    return menu_steps() + [
+        there, back, dict(there, note="past the gun check unarmed once"),
+        back, dict(there, note="past it unarmed three times"),
+    ] + pick((-11.8, -7.5), "Handgun") + pick((-8.2, -7.5), "Handgun Ammo") + [
+        {"tap": "Inventary Button"},
+        {"tap": "Bag Cell 1"},
+        {"tap": "Inventory Use"},
+        {"tap": "Weapon Button", "note": "the handgun in hand"},
+        {"goto": [-6, 0, -16.5]},
+        {"goto": [-2, 0, -18.6], "note": "the follower holds back"},
+        # The player walks about a metre a second: the long legs get the time they need.
+        {"goto": [16.5, 0, -18.6], "timeout": 40},
+        {"goto": [18.6, 0, -16]},
+        {"goto": [18.6, 0, -4.5], "timeout": 30},
+        {"goto": [16.0, 0, -4.5], "within": 0.3},
+        {"wait": 2, "note": "the stealth kill has played"},
+        {"goto": [17.6, 0, -4.5]},
+        {"goto": [17.3, 0, 3]},
+        {"wait": 4},
+        {"fire": "nearest", "within": 18, "timeout": 60, "note": "the butcher is down"},
+        {"expect": "HUD Canvas"},
+    ]
 
 
 def overrun_route():

@@ -14,7 +14,7 @@ def player(s, gc, camera, start):
     """
     # The origin is at the feet, as the hunters assume: they aim their sight ray one metre above
     # it, at the chest, so a capsule centred on the origin would have that ray pass over its head.
-    player = s.add("Player", tag="Player", position=start,
+    player = s.add("Player", tag="Player", layer="Player", position=start,
                    components=[comp("CharacterController", center=[0, 0.9, 0]),
                                comp("PlayerCharacter", onDead=[call(gc, "gamecontroller", "GameOverOnDeath")]),
                                comp("IAmPlayer"),

@@ -108,7 +108,7 @@ class Template:
             copies = [i.scene.objects[i.by_key[key] - 1] for i in instances]
             o = {"name": copies[0]["name"]}
             # A copy's place is its placement's own.
-            for k in ("tag", "active", "transform") if key else ("tag", "active"):
+            for k in ("tag", "layer", "active", "transform") if key else ("tag", "layer", "active"):
                 if k in copies[0]:
                     o[k] = copies[0][k]
             types = []
@@ -185,7 +185,7 @@ class Template:
             head = {"id": self.ids[key], "name": o["name"]}
             if key:
                 head["parent"] = self.ids[key.rsplit("/", 1)[0]]
-            for k in ("tag", "active", "transform"):
+            for k in ("tag", "layer", "active", "transform"):
                 if k in o:
                     head[k] = o[k]
             head["components"] = [self._named(c) for c in o["components"]]
@@ -251,6 +251,8 @@ def placement(template, inst, named):
             d["name"] = o["name"]
         if o.get("tag", "Untagged") != t.get("tag", "Untagged"):
             d["tag"] = o.get("tag", "Untagged")
+        if o.get("layer", "Default") != t.get("layer", "Default"):
+            d["layer"] = o.get("layer", "Default")
         if o.get("active", True) != t.get("active", True):
             d["active"] = o.get("active", True)
         tr = transform_override(t.get("transform"), o.get("transform"))
@@ -274,7 +276,7 @@ def placement(template, inst, named):
         if extra:
             d["components"] = [named(inst.exported(c)) for c in extra]
         if o["id"] == rid:
-            for k in ("tag", "active", "transform", "export"):
+            for k in ("tag", "layer", "active", "transform", "export"):
                 if k in d:
                     p[k] = d.pop(k)
             if "components" in d:
@@ -291,7 +293,7 @@ def placement(template, inst, named):
         parent = o["parent"]
         if parent != rid:
             a["parent"] = inner[parent] if parent in inner else template.ids[inst.key[parent]]
-        for k in ("tag", "active", "transform", "export"):
+        for k in ("tag", "layer", "active", "transform", "export"):
             if k in o:
                 a[k] = o[k]
         a["components"] = [named(c) for c in o["components"]]
@@ -320,7 +322,8 @@ def check(template, inst, p, ids):
         t = {k: (o.get("transform") or {}).get(k, d) for k, d in TRANSFORM_DEFAULTS.items()}
         comps = [{"type": c["type"], "enabled": c.get("enabled", True), "fields": c.get("fields", {})}
                  for c in o["components"]]
-        return {"name": o["name"], "tag": o.get("tag", "Untagged"), "active": o.get("active", True),
+        return {"name": o["name"], "tag": o.get("tag", "Untagged"), "layer": o.get("layer", "Default"),
+                "active": o.get("active", True),
                 "transform": t, "components": comps}
 
     overrides = p.get("overrides", {})
@@ -333,7 +336,7 @@ def check(template, inst, p, ids):
         changes = [p] if key == "" else []
         changes.append(overrides.get("" if key == "" else template.ids[key], {}))
         for d in changes:
-            for k in ("name", "tag", "active"):
+            for k in ("name", "tag", "layer", "active"):
                 if k in d:
                     built[k] = d[k]
             if "transform" in d:

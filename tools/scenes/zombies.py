@@ -19,7 +19,10 @@ CORPSE_THRUST = 6000
 def zombie(s, name, position, yaw=0, mode="AI", walk_points=(), model="a", health=100):
     """A zombie at position facing yaw, in one of the brain's modes; walk_points are (x, y, z) places
     it wanders between in order. Returns its root."""
-    root = s.add(name, position=position, rotation=[0, yaw, 0] if yaw else None, components=[
+    # The body is on the root beside its marker, on the layer the follower's eyes look for: a sensor
+    # lists the marker of the collider's own object.
+    root = s.add(name, position=position, rotation=[0, yaw, 0] if yaw else None, tag="Zombie", layer="Enemy",
+                 components=[
         # Walks at the Walk clip's 0.9 m/s and runs at the Run clip's 3.5 m/s.
         comp("NavMeshAgent", speed=0.9, radius=0.3, height=1.7, acceleration=10, angularSpeed=360),
         comp("Animator", controller="animators/zombie.json"),
@@ -33,12 +36,12 @@ def zombie(s, name, position, yaw=0, mode="AI", walk_points=(), model="a", healt
     # A spray at the chest on every hit, by the player's shots and the follower's alike.
     blood = s.add(name + " Blood", root, active=False, position=[0, 1.35, 0], components=[comp("ParticleBurst")])
     s.field(root, "IAmZombie", "Blood", blood)
-    s.add(name + " Body", root, tag="Zombie", components=[
-        comp("CapsuleCollider", radius=0.2, height=1.7, center=[0, 0.85, 0]),
-        comp("Rigidbody", isKinematic=True, useGravity=False),
-        comp("DamageReceiver", onReceiveDamage=[dict(call(root, "ZombieAI", "Damage"), argument="passed"),
-                                                call(root, "SoundOnDamage", "ProduceSound"),
-                                                call(blood, "ParticleBurst", "Play")])])
+    for c in (comp("CapsuleCollider", radius=0.2, height=1.7, center=[0, 0.85, 0]),
+              comp("Rigidbody", isKinematic=True, useGravity=False),
+              comp("DamageReceiver", onReceiveDamage=[dict(call(root, "ZombieAI", "Damage"), argument="passed"),
+                                                      call(root, "SoundOnDamage", "ProduceSound"),
+                                                      call(blood, "ParticleBurst", "Play")])):
+        s.component(root, c)
     s.add(name + " Model", root, components=[comp("SkinnedMeshRenderer", model=MODELS[model])])
     chase = s.add(name + " Chase Sound", root, components=[comp("AudioSource", clip="audio/growl.wav", loop=True)])
     points = [s.add("%s Walk Point %d" % (name, i + 1), position=list(p)) for i, p in enumerate(walk_points)]

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ai/squad/FollowAI.h"
 #include "ai/squad/ZombieAI.h"
 #include "level/KillCounter.h"
 #include "platform/core/Transform.h"
@@ -110,6 +111,8 @@ TEST_F(GraveyardLevelTest, BehindTheLockedGateTheWayOutOpensOnceThePlayerHasReco
 // Walking into the field wakes the graves at its far end: zombies climb out one by one, and each
 // counts its own death on the level's tally.
 TEST_F(GraveyardLevelTest, InTheFieldMoreRiseFromTheGravesAndTheirDeathsCount) {
+    // Held back, so the only kill is the test's own.
+    component<gloam::FollowAI>("Follower")->standWait = true;
     EXPECT_FALSE(shown("Horde Spawner"));
     object("Player")->transform()->setPosition(at("Breach Zone"));
     frames(2);

@@ -1,8 +1,10 @@
 // The graveyard drawn at 1280x720 offscreen on Mesa's software rasterizer, through the window
 // runner the executable uses: the horde of the field of the dead coming at the player through
-// the mist, lit by the flashlight, and a zombie's corpse half dissolved where it fell. Checked for
+// the mist, lit by the flashlight, a zombie's corpse half dissolved where it fell, the butcher
+// charging out of the mist and the follower firing at a zombie beside the player. Checked for
 // what each shows (the figures), not for exact pixels. Write the pictures
-// docs/screenshots/graveyard_horde.png and graveyard_corpse.png with:
+// docs/screenshots/graveyard_horde.png, graveyard_corpse.png, graveyard_butcher.png and
+// graveyard_follower.png with:
 //   GLOAM_UPDATE_RENDER_REFERENCE=1 build/<dir>/tests/ai/squad/graveyard_screenshot_tests
 
 #include <gtest/gtest.h>
@@ -10,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "ai/antagonists/Butcher.h"
 #include "ai/squad/DeadZombie.h"
+#include "ai/squad/FollowAI.h"
 #include "ai/squad/ZombieAI.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/character/DamageReceiver.h"
@@ -40,6 +44,8 @@ protected:
         player = world.findWithTag("Player");
         ASSERT_NE(player, nullptr);
     }
+    // Hides the message line: the test's jumps of the player set off the gun check's remarks.
+    void quiet() { object("Message Line")->setActive(false); }
     GameObject* player = nullptr;
 };
 
@@ -90,6 +96,57 @@ TEST_F(GraveyardScreenshotTest, AShotZombieLeavesACorpseThatDissolves) {
     body->setActive(true);
     if (updatingReferences()) {
         EXPECT_TRUE(writePng(sourcePath("docs/screenshots/graveyard_corpse.png"), image));
+    }
+}
+
+TEST_F(GraveyardScreenshotTest, TheButcherChargesThroughTheMist) {
+    // Up the east rows, looking north at the strip it patrols; it has seen the player and runs.
+    player->transform()->setPosition({12.2f, 0.1f, 1.5f});
+    auto* butcher = component<gloam::Butcher>("Butcher");
+    ASSERT_NE(butcher, nullptr);
+    butcher->gameObject()->getComponent<NavMeshAgent>()->warp({12.2f, 0.05f, 12.2f});
+    butcher->isPlayerDetect = true;
+    butcher->butcherState = gloam::Butcher::ButcherState::Run;
+    const auto gap = [&] { return glm::distance(butcher->transform()->position(), player->transform()->position()); };
+    // Kept on the player: left alone it turns on a companion now and then.
+    for (int i = 0; i < 300 && gap() > 5.5f; ++i) {
+        butcher->target = player->transform();
+        frames(1);
+    }
+    EXPECT_LE(gap(), 5.5f) << "it did not come on";
+    quiet();
+    const RgbaImage image = redraw();
+    GameObject* model = object("Butcher Model");
+    model->setActive(false);
+    EXPECT_GT(meanDifference(redraw(), image), 0.3) << "the butcher is not in the frame";
+    model->setActive(true);
+    if (updatingReferences()) {
+        EXPECT_TRUE(writePng(sourcePath("docs/screenshots/graveyard_butcher.png"), image));
+    }
+}
+
+TEST_F(GraveyardScreenshotTest, TheFollowerFiresAtAZombieBesideThePlayer) {
+    auto* follower = component<gloam::FollowAI>("Follower");
+    ASSERT_NE(follower, nullptr);
+    // The player by the start, the follower at its side and the wanderer coming up ahead of them.
+    player->transform()->setPosition({-6.f, 0.1f, -8.f});
+    follower->gameObject()->getComponent<NavMeshAgent>()->warp({-4.4f, 0.05f, -9.4f});
+    object("Zombie Wanderer")->getComponent<NavMeshAgent>()->warp({-5.f, 0.05f, 0.f});
+    frames(2);
+    bool firing = false;
+    for (int i = 0; i < 300 && !firing; ++i) {
+        frames(1);
+        firing = follower->rifleMuzzle->activeSelf();
+    }
+    ASSERT_TRUE(firing) << "the follower never fired";
+    quiet();
+    const RgbaImage image = redraw();
+    GameObject* model = object("Follower Model");
+    model->setActive(false);
+    EXPECT_GT(meanDifference(redraw(), image), 0.1) << "the follower is not in the frame";
+    model->setActive(true);
+    if (updatingReferences()) {
+        EXPECT_TRUE(writePng(sourcePath("docs/screenshots/graveyard_follower.png"), image));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "ai/squad/FollowAI.h"
 #include "ai/squad/ZombieAI.h"
 #include "platform/audio/AudioService.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -31,6 +32,10 @@ protected:
         open(kGraveyard);
         player = world.findWithTag("Player");
         ASSERT_NE(player, nullptr);
+        // Held back, so its shots take no zombie these look at.
+        auto* follower = component<gloam::FollowAI>("Follower");
+        ASSERT_NE(follower, nullptr);
+        follower->standWait = true;
     }
     void TearDown() override {
         for (const LogLine& l : log.lines())
