@@ -64,6 +64,7 @@ LAMPS = [("Bay Lamp", [-12, 4.2, 15], 0.9, 8), ("Aisle Lamp West", [-12, 4.2, -4
 HUNTER_MELEE_AT = [3.0, 0, 14.0]
 HUNTER_GUN_AT = [3.7, 0, 10.0]
 NEW_ENEMY_AT = [12.0, 0, 8.5]
+GETUP_AFTER = 4.0
 FAT_AT = [12.0, 0, -10.0]
 FAT_WAYPOINTS = [(12.0, 0, -10.0), (12.0, 0, 8.0)]
 SHOOTER_AT = [18.0, 0, -9.0]
@@ -195,7 +196,7 @@ def hunters(s, refs):
     gun = counted(s, squad_hunter(s, "Hunter Gun", HUNTER_GUN_AT, shooting=True), "OrvelNewAi", "Death")
     s.field(melee, "OrvelNewAi", "WalkPoints", points(s, "Hunter Melee Point", [HUNTER_MELEE_AT, (0.0, 0, 15.0)]))
     s.field(gun, "OrvelNewAi", "WalkPoints", points(s, "Hunter Gun Point", [HUNTER_GUN_AT]))
-    counted(s, new_enemy(s, "Falling Hunter", NEW_ENEMY_AT, yaw=90), "NewEnemyAi")
+    falling_hunter(s)
     patrol = shooting_patrol(s, "Shooting Patrol", SHOOTER_AT, points(s, "Shooting Patrol Point", SHOOTER_POINTS),
                              yaw=-90)
     counted(s, patrol, "ShootingAI")
@@ -203,6 +204,25 @@ def hunters(s, refs):
     goal = s.add("Mask Attack Goal", position=list(MASK_AT))
     counted(s, mask_man(s, "Masked Man", MASK_AT, points(s, "Mask Roaming Point", MASK_POINTS), goal,
                         refs["near_player"], player, yaw=-90), "MaskMan")
+
+
+def falling_hunter(s):
+    """The hunter that falls limp and, once, gets up again GETUP_AFTER seconds later; it counts as a
+    kill when it first falls."""
+    root = counted(s, new_enemy(s, "Falling Hunter", NEW_ENEMY_AT, yaw=90), "NewEnemyAi")
+    rise = s.add("Falling Hunter Get Up", components=[comp("CutscenePlayer", cutscenes=[{
+        "name": "Get Up", "length": GETUP_AFTER,
+        "cues": [{"time": GETUP_AFTER, "action": [call(root, "NewEnemyAi", "getup")]}]}])])
+    death = s.objects[root - 1]
+    s.field(root, "NewEnemyAi", "OnDeath", [c for c in _fields(death, "NewEnemyAi")["OnDeath"]] +
+            [call(rise, "CutscenePlayer", "Play", "Get Up")])
+    # Once up it stays mortal: the next fall is for good.
+    s.field(root, "NewEnemyAi", "OnGetup", [call(rise, "GameObject", "setActive", False)])
+    return root
+
+
+def _fields(o, type_name):
+    return next(c for c in o["components"] if c["type"] == type_name)["fields"]
 
 
 def story(s, refs):

@@ -11,8 +11,10 @@
 #include <utility>
 
 #include "ai/antagonists/Fat.h"
+#include "ai/antagonists/NewEnemyAi.h"
 #include "ai/antagonists/OrvelNewAi.h"
 #include "level/KillCounter.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavPath.h"
@@ -116,6 +118,23 @@ TEST_F(WarehouseLevelTest, TheFatBruteAlternatesBetweenTheCompanionAndThePlayer)
     EXPECT_EQ(brute->bothTarget[0].get(), object("Companion")->transform());
     EXPECT_EQ(brute->bothTarget[1].get(), object("Player")->transform());
     EXPECT_TRUE(brute->isMoreTargets);
+}
+
+// It falls limp, stands up again four seconds later, and the next fall is for good; one kill.
+TEST_F(WarehouseLevelTest, TheFallingHunterGetsUpOnceAndCountsOnce) {
+    auto* hunter = component<gloam::NewEnemyAi>("Falling Hunter");
+    auto* body = object("Falling Hunter")->getComponentInChildren<DamageReceiver>();
+    auto* animator = object("Falling Hunter")->getComponent<Animator>();
+    body->TakeDamage(500);
+    frames(int(3.5f / game_test::kFrame));
+    EXPECT_FALSE(animator->enabled()) << "it got up too soon";
+    frames(int(1.f / game_test::kFrame));
+    EXPECT_TRUE(animator->enabled()) << "it never got up";
+    EXPECT_GT(hunter->Health, 0);
+    body->TakeDamage(500);
+    frames(int(6.f / game_test::kFrame));
+    EXPECT_FALSE(animator->enabled()) << "it got up a second time";
+    EXPECT_EQ(component<gloam::KillCounter>("Kill Counter")->kills, 1);
 }
 
 // Several hits land in the frame an enemy dies (a shotgun's pellets): the level counts each once.
