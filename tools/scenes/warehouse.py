@@ -69,6 +69,9 @@ FAT_AT = [12.0, 0, -10.0]
 FAT_WAYPOINTS = [(12.0, 0, -10.0), (12.0, 0, 8.0)]
 SHOOTER_AT = [18.0, 0, -9.0]
 SHOOTER_POINTS = [(18.0, 0, -9.0), (18.0, 0, 8.0)]
+# How far the two patrols hear the player's gunfire: across the hall from the east aisle, not from
+# the loading bay.
+HEARING = 30.0
 ZOMBIE1_AT = [11.0, 0, -17.0]
 ZOMBIE1_POINTS = [(11.0, 0, -17.0), (18.0, 0, -17.0)]
 MASK_AT = [13.5, 0, 0.0]
@@ -199,8 +202,12 @@ def hunters(s, refs):
     falling_hunter(s)
     patrol = shooting_patrol(s, "Shooting Patrol", SHOOTER_AT, points(s, "Shooting Patrol Point", SHOOTER_POINTS),
                              yaw=-90)
+    # It walks its points from the start, so that gunfire anywhere in the hall brings it.
+    s.field(patrol, "ShootingAI", "threat", True)
+    s.field(patrol, "ShootingAI", "gunShotHearDistance", HEARING)
     counted(s, patrol, "ShootingAI")
-    counted(s, armed_zombie(s, "Armed Zombie", ZOMBIE1_AT, ZOMBIE1_POINTS, yaw=90), "ZombieAI1")
+    zombie1 = counted(s, armed_zombie(s, "Armed Zombie", ZOMBIE1_AT, ZOMBIE1_POINTS, yaw=90), "ZombieAI1")
+    s.field(zombie1, "ZombieAI1", "gunShotHearDistance", HEARING)
     goal = s.add("Mask Attack Goal", position=list(MASK_AT))
     counted(s, mask_man(s, "Masked Man", MASK_AT, points(s, "Mask Roaming Point", MASK_POINTS), goal,
                         refs["near_player"], player, yaw=-90), "MaskMan")

@@ -13,6 +13,8 @@
 #include "ai/antagonists/Fat.h"
 #include "ai/antagonists/NewEnemyAi.h"
 #include "ai/antagonists/OrvelNewAi.h"
+#include "ai/squad/ShootingAI.h"
+#include "ai/squad/ZombieAI1.h"
 #include "level/KillCounter.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
@@ -21,6 +23,7 @@
 #include "platform/nav/NavService.h"
 #include "platform/packages/character/DamageReceiver.h"
 #include "platform/packages/character/EnemyStatus.h"
+#include "platform/packages/character/Shooter.h"
 #include "tests/level/LevelTestWorld.h"
 
 namespace {
@@ -111,6 +114,28 @@ TEST_F(WarehouseLevelTest, ThePunchersChasePassesTheAlertToTheShooter) {
     EXPECT_TRUE(melee->FirstSite) << "the puncher never saw the player";
     EXPECT_TRUE(alerted) << "the puncher's chase passed the shooter by";
 }
+
+// A shot fired in the middle of the hall brings both patrols out of the east aisle; one fired in
+// the loading bay is out of their hearing.
+class WarehouseGunfireTest : public WarehouseLevelTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(WarehouseGunfireTest, ThePatrolsComeToGunfireInTheHallAndNotFromTheBay) {
+    const bool inHall = GetParam();
+    const glm::vec3 where = inHall ? glm::vec3(0.f, 0.1f, -4.f) : glm::vec3(-17.f, 0.1f, 18.f);
+    object("Player")->transform()->setPosition(where);
+    const float before = glm::distance(at("Shooting Patrol"), where);
+    Shooter::shotFired = true;
+    frames(int(3.f / game_test::kFrame));
+    Shooter::shotFired = false;
+    EXPECT_EQ(component<gloam::ShootingAI>("Shooting Patrol")->RunOnShot, inHall);
+    EXPECT_EQ(component<gloam::ZombieAI1>("Armed Zombie")->RunOnShot, inHall);
+    if (inHall) {
+        EXPECT_LT(glm::distance(at("Shooting Patrol"), where), before - 3.f) << "the patrol did not come";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Warehouse, WarehouseGunfireTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "InTheHall" : "InTheBay"; });
 
 TEST_F(WarehouseLevelTest, TheFatBruteAlternatesBetweenTheCompanionAndThePlayer) {
     const auto* brute = component<gloam::Fat>("Fat Brute");
