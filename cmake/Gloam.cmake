@@ -11,7 +11,58 @@ string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
 if(GLOAM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Line tables are all a sanitizer report needs for a symbolised stack, and full debug
+  # information makes the sanitizer build's compiles and links far slower.
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
 endif()
+
+# lld links the many test programs in a fraction of the system linker's time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld GLOAM_HAVE_LLD)
+if(GLOAM_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+else()
+  message(STATUS "lld not found (tools/setup installs it); linking with the default linker")
+endif()
+
+# Precompiled headers: the standard library, glm and GoogleTest make up most of what every file
+# parses. Two shared sets, compiled once each: one for the libraries and programs, one with
+# GoogleTest for everything that links it; a target reuses the set whose flags it shares.
+set(GLOAM_PCH_HEADERS <algorithm> <array> <cmath> <cstddef> <cstdint> <filesystem> <functional>
+  <memory> <optional> <string> <string_view> <unordered_map> <utility> <vector>
+  <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+
+# ccache caches compiles that use a precompiled header only when it may ignore its time stamps.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+# Made once, after the dependencies are found (GoogleTest's set needs its target).
+function(gloam_precompiled_headers)
+  # A target builds its precompiled header only alongside a source of its own.
+  set(empty ${PROJECT_BINARY_DIR}/gloam_pch.cpp)
+  file(CONFIGURE OUTPUT ${empty} CONTENT "")
+  add_library(gloam_pch OBJECT ${empty})
+  target_compile_options(gloam_pch PRIVATE ${GLOAM_WARNINGS})
+  target_link_libraries(gloam_pch PRIVATE glm::glm)
+  target_precompile_headers(gloam_pch PRIVATE ${GLOAM_PCH_HEADERS})
+  add_library(gloam_pch_gtest OBJECT ${empty})
+  target_compile_options(gloam_pch_gtest PRIVATE ${GLOAM_WARNINGS})
+  target_link_libraries(gloam_pch_gtest PRIVATE glm::glm GTest::gtest)
+  target_precompile_headers(gloam_pch_gtest PRIVATE ${GLOAM_PCH_HEADERS} <gtest/gtest.h>)
+endfunction()
+
+# gloam_use_pch(TARGET): the shared set that matches the target's flags.
+function(gloam_use_pch target)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  if(libs MATCHES "GTest::")
+    target_precompile_headers(${target} REUSE_FROM gloam_pch_gtest)
+  else()
+    target_precompile_headers(${target} REUSE_FROM gloam_pch)
+  endif()
+endfunction()
 
 # gloam_library(NAME SOURCES... [DEPS targets...])
 # Engine libraries are object libraries: component types register themselves from static
@@ -31,6 +82,7 @@ function(gloam_library name)
     endif()
   endforeach()
   set_property(GLOBAL PROPERTY GLOAM_DEPS_${name} ${own})
+  gloam_use_pch(${name})
 endfunction()
 
 # Every engine library that `libs` need, themselves included.
@@ -62,6 +114,7 @@ function(gloam_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   gloam_link_whole(${name} gloam_log ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock gloam_test_main)
+  gloam_use_pch(${name})
   # The test environment (dummy audio, offscreen software GL, the source folder) is set by
   # the shared test main, so it holds however the tests are started.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)

@@ -19,7 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scenes import armed, butcher, companion, fat, follower, generic, graveyard, house, level, maskman, menu  # noqa: E402
-from scenes import shooter, warehouse  # noqa: E402
+from scenes import props, shooter, warehouse  # noqa: E402
 from scenes.base import output, set_output, write_all  # noqa: E402
 
 
@@ -57,6 +57,7 @@ def main():
     companion.companion_yard()
     butcher.templates()
     follower.follower_range()
+    props.templates()
     write_all()
     build_order()
 

@@ -7,7 +7,7 @@
 namespace platform {
 namespace {
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string singleQuoted(const std::string& s) { return "'" + s + "'"; }
 
 }  // namespace
 
@@ -26,16 +26,16 @@ std::vector<std::string> AnimatorController::bindModel(std::shared_ptr<const Mod
     boundModel_ = std::move(model);
     if (!boundModel_) return problems;
     const ModelAsset& m = *boundModel_;
-    const std::string inModel = " in model " + quoted(model_);
+    const std::string inModel = " in model " + singleQuoted(model_);
     for (AnimatorLayer& layer : layers_) {
-        const std::string layerPlace = name_ + ": layer " + quoted(layer.name);
+        const std::string layerPlace = name_ + ": layer " + singleQuoted(layer.name);
         layer.maskWeights.weights.clear();
         if (!layer.mask.empty()) {
             layer.maskWeights.weights.assign(m.skeleton.jointCount(), 0.0f);
             for (const std::string& bone : layer.mask) {
                 const int joint = jointFor(m.skeleton, bone);
                 if (joint < 0) {
-                    problems.push_back(layerPlace + ": field 'mask': no joint " + quoted(bone) + inModel);
+                    problems.push_back(layerPlace + ": field 'mask': no joint " + singleQuoted(bone) + inModel);
                     continue;
                 }
                 const BoneMask below = BoneMask::subtree(m.skeleton, joint);
@@ -44,12 +44,12 @@ std::vector<std::string> AnimatorController::bindModel(std::shared_ptr<const Mod
             }
         }
         for (AnimatorState& state : layer.states) {
-            const std::string place = layerPlace + ", state " + quoted(state.name);
+            const std::string place = layerPlace + ", state " + singleQuoted(state.name);
             state.motion = nullptr;
             state.motionTree = BlendTree1D{};
             if (!state.clip.empty()) {
                 state.motion = m.clip(state.clip);
-                if (!state.motion) problems.push_back(place + ": field 'clip': no clip " + quoted(state.clip) + inModel);
+                if (!state.motion) problems.push_back(place + ": field 'clip': no clip " + singleQuoted(state.clip) + inModel);
                 else if (!state.explicitLength && state.motion->length() > 0.0f) state.length = state.motion->length();
             }
             if (state.blendTree.empty()) continue;
@@ -60,7 +60,7 @@ std::vector<std::string> AnimatorController::bindModel(std::shared_ptr<const Mod
                 const AnimationClip* clip = m.clip(child.clip);
                 if (!clip) {
                     problems.push_back(place + ", blend tree child " + std::to_string(i + 1) + ": field 'clip': no clip " +
-                                       quoted(child.clip) + inModel);
+                                       singleQuoted(child.clip) + inModel);
                     complete = false;
                     continue;
                 }

@@ -23,6 +23,8 @@
 #include "platform/packages/character/DamageReceiver.h"
 #include "platform/packages/character/PlayerCharacter.h"
 #include "platform/packages/character/Ragdoll.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Text.h"
 #include "tests/frontend/GameTestWorld.h"
 
@@ -255,6 +257,24 @@ TEST_F(HouseTest, WalkingIntoTheHallChairShowsItsMessage) {
     EXPECT_TRUE(runUntil([&] { return messages->mainText->text == "THE CHAIR IS STILL WARM"; }, 2.f))
         << "the player stopped at " << player->transform()->position().x << ", " << player->transform()->position().z;
     world.service<Input>().setAxis("Vertical", 0.f);
+}
+
+// The vase on the back hall's shelf hangs still until the player comes in, then drops to the floor
+// and thuds.
+TEST_F(HouseTest, TheBackHallsVaseFallsWhenThePlayerComesIn) {
+    GameObject* vase = object("Falling Vase");
+    ASSERT_NE(vase, nullptr);
+    pastThePorch();
+    const float shelf = vase->transform()->position().y;
+    frames(50);
+    EXPECT_FLOAT_EQ(vase->transform()->position().y, shelf) << "it waits for the player";
+    player->transform()->setPosition({4.f, 0.1f, 8.f});
+    bool thud = false;
+    EXPECT_TRUE(runUntil([&] {
+        thud = thud || vase->getComponent<AudioSource>()->isPlaying();
+        return vase->transform()->position().y < 0.5f && thud;
+    }, 3.f)) << "the vase is at height " << vase->transform()->position().y;
+    EXPECT_FALSE(vase->getComponent<Rigidbody>()->isKinematic);
 }
 
 // The hunter and the doors live in the content scene and reach the level's player and HUD by the

@@ -11,7 +11,7 @@ the lamps, fog and decoration.
 import json
 import math
 
-from scenes import inventory
+from scenes import inventory, props as level_props
 from scenes.base import WHITE, Scene, call, comp, output
 from scenes.models import collider, model_renderer, prop
 
@@ -259,6 +259,7 @@ def house_level(s, refs):
 
     house_shell(s)
     props(s, shower(messages))
+    player_props(s, refs)
     priority = lambda i: call(CONTENT["markers"], "hudSystemManager", "updateHudsPriority", i)  # noqa: E731
     # The porch hands over to the search: the HUD fades while the objective panel reads.
     s.button("Continue", panel, "CONTINUE", [call(panel, "GameObject", "setActive", False),
@@ -312,6 +313,17 @@ def props(s, show):
                exit=[call(viewer, "GameObject", "setActive", False)])
 
 
+def player_props(s, refs):
+    """The player's flashlight, worn on the head and taken in hand to aim, and the HUD's health bar,
+    coloured by how full it is."""
+    fps = refs["fps"]
+    light = next(o["id"] for o in s.objects if o["name"] == "Flashlight" and o.get("parent") == fps)
+    s.component(refs["player"], comp("FlashLightScript", flashLight=light, headBonePosition=fps,
+                                     HandBonePosition=refs["hand"]))
+    bar = next(o["id"] for o in s.objects if o["name"] == "Health Bar")
+    s.component(bar, comp("HealhColorChange"))
+
+
 def house_story(s):
     """The hunter, the doors and the zones, in the content scene: they reach the level's controller,
     player, HUD and messages by the names the level exports."""
@@ -363,8 +375,12 @@ def house_story(s):
                               comp("SelfDisable", DontDestroy=True)])
     zone(s, "Living Room Zone", [5.5, 1, -3], [4, 2, 4],
          [comp("trigger", OnEnter=[call(flash, "GameObject", "setActive", True), show("DON'T LET HER SEE YOU", "house.not_seen")])])
+    # A vase on the back hall's high shelf drops as the player comes in.
+    s.add("Back Hall Shelf", position=[7.6, 1.95, 9.5], scale=[0.45, 0.05, 1.2],
+          components=[comp("MeshRenderer", mesh="Box", material={"color": WOOD})])
+    vase = level_props.falling_prop(s, "Falling Vase", [7.6, 2.18, 9.5])
     zone(s, "Back Hall Zone", [4, 1, 8], [5, 2, 4],
-         [comp("trigger", OnEnter=[show("THE BACK DOOR", "house.back_door")])])
+         [comp("trigger", OnEnter=[show("THE BACK DOOR", "house.back_door"), call(vase, "KinematicFalse", "KIFalse")])])
     zone(s, "Clear Zone", plan()["clear"], [4, 3, 3],
          [comp("LevelClearZone", onPlayerEnter=[call(refs["gc"], "gamecontroller", "LevelClear")])])
 
