@@ -44,6 +44,7 @@ def main():
     armed.templates()
     maskman.templates()
     shooter.templates()
+    props.templates()
     for n in sorted(level.LEVELS):
         level.level(n)
         if n == 2:
@@ -57,7 +58,6 @@ def main():
     companion.companion_yard()
     butcher.templates()
     follower.follower_range()
-    props.templates()
     write_all()
     build_order()
 

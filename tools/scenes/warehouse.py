@@ -17,14 +17,14 @@ rest and reaches the level scene by the names it exports ("@Messages" ...)."""
 
 import json
 
-from scenes import inventory
+from scenes import inventory, props
 from scenes.armed import new_enemy, squad_hunter
 from scenes.base import WHITE, Scene, call, comp, output
 from scenes.companion import companion
 from scenes.fat import fat
 from scenes.generic import ground_and_exit
 from scenes.graveyard import after_pick, named, shower
-from scenes.house import door, marker, zone
+from scenes.house import door, marker, reach_zone, zone
 from scenes.level import LEVELS, solid
 from scenes.maskman import mask_man
 from scenes.models import prop
@@ -54,9 +54,18 @@ KEY_AT = [-16.5, 1.6, -16.5]
 CATWALK_X = (-4.0, 18.0)
 CATWALK_Y = 3.2
 CONTAINERS = [((15.5, -13.0), 0), ((15.5, -5.5), 0), ((15.5, 3.5), 0), ((12.0, 12.5), 90)]
-LAMPS = [("Bay Lamp", [-12, 4.2, 15], 0.9, 8), ("Aisle Lamp West", [-12, 4.2, -4], 0.6, 8),
-         ("Kit Lamp", [0, 4.5, -10], 0.8, 9), ("Middle Lamp", [0, 4.5, 6], 0.5, 8),
-         ("Container Lamp", [12, 4.5, -4], 0.5, 9), ("Catwalk Lamp", [6, 5.5, 17.5], 0.6, 8)]
+LAMPS = [("Bay Lamp", [-12, 4.2, 15], 0.9, 8), ("Kit Lamp", [0, 4.5, -10], 0.8, 9),
+         ("Catwalk Lamp", [6, 5.5, 17.5], 0.6, 8)]
+# Bare bulbs whose glow flickers, each over a steady light.
+FLICKERING_LAMPS = [("Aisle Lamp West", [-12, 4.2, -4], 0.6, 8), ("Middle Lamp", [0, 4.5, 6], 0.5, 8),
+                    ("Container Lamp", [12, 4.5, -4], 0.5, 9), ("East Aisle Lamp", [12, 4.5, -12], 0.5, 8)]
+# Barricades nailed across the mouths of the gaps between the containers, facing the middle:
+# (z from, z to) of each gap.
+BARRICADE_GAPS = ((-10.0, -8.5), (-2.5, 0.5))
+CORRIDOR_BARRICADE_Z = 9.5
+# The freight lift at the catwalk's west end, and the hazard swinging in the north-east corner.
+LIFT_AT = [-2.5, 0, 15.5]
+HAZARD_CENTRE = [17.0, 0, 15.0]
 
 # The squad hunters at the north end of the middle: the puncher faces south down it, the shooter
 # stands in front of it a little aside with its back to the hall, so the puncher's chase runs
@@ -152,6 +161,41 @@ def lamps(s):
         s.add(name + " Shade", lamp, position=[0, 0.15, 0], scale=[0.5, 0.12, 0.5],
               components=[comp("MeshRenderer", mesh="Box", castShadows=False,
                                material={"color": "#202020", "emissionColor": LAMP_GLOW})])
+
+
+def flickering_lamps(s):
+    for name, at, intensity, reach in FLICKERING_LAMPS:
+        props.emissive_lamp(s, name, at, intensity=intensity, rng=reach)
+
+
+def barricades(s):
+    x = CONTAINERS[0][0][0] - 1.2 + 0.1
+    for i, (z0, z1) in enumerate(BARRICADE_GAPS, start=1):
+        props.barricade(s, "Container Barricade %d" % i, [x, 0, (z0 + z1) / 2], yaw=90, planks=4, width=z1 - z0)
+    # And across the east aisle's north end, shutting the corner with the swinging hook off.
+    east = CONTAINERS[0][0][0] + 1.2
+    props.barricade(s, "Corridor Barricade", [round((east + 20.0) / 2, 2), 0, CORRIDOR_BARRICADE_Z], planks=4,
+                    width=round(20.0 - east, 2))
+
+
+def freight_lift(s):
+    """The lift's car stands at the floor or at the catwalk's deck; its switch sends it to the other."""
+    root, switch_id = props.lift(s, "Freight Lift", LIFT_AT)
+    # USE pressed on the car, at either stop, works its switch.
+    reach_zone(s, "Freight Lift Zone", [LIFT_AT[0], 1, LIFT_AT[2]], [3.4, 2, 3.4], switch_id)
+    reach_zone(s, "Freight Lift Deck Zone", [LIFT_AT[0], CATWALK_Y + 1, LIFT_AT[2]], [3.4, 2, 3.4], switch_id)
+    floor = next(o["id"] for o in s.objects if o["name"] == "Freight Lift Floor")
+    car = s.add("Freight Lift Car Up", position=[LIFT_AT[0], CATWALK_Y, LIFT_AT[2]], scale=[3, 0.2, 3], active=False,
+                components=solid(STEEL))
+    switch = next(o for o in s.objects if o["name"] == "Freight Lift Switch")
+    lift = next(c for c in switch["components"] if c["type"] == "Lift")
+    # A press runs what belongs to where the car stands: from the floor it goes up, from the deck down.
+    lift["fields"]["LiftDown"] = [call(floor, "GameObject", "setActive", False), call(car, "GameObject", "setActive", True)]
+    lift["fields"]["LiftUp"] = [call(car, "GameObject", "setActive", False), call(floor, "GameObject", "setActive", True)]
+    for i, (dx, dz) in enumerate([(-1.5, -1.5), (1.5, -1.5), (-1.5, 1.5), (1.5, 1.5)], start=1):
+        s.add("Freight Lift Rail %d" % i, position=[LIFT_AT[0] + dx, CATWALK_Y / 2 + 0.3, LIFT_AT[2] + dz],
+              scale=[0.12, CATWALK_Y + 0.6, 0.12], components=solid(STEEL))
+    return root
 
 
 def armed_zombie(s, name, position, walk_points, yaw=0, health=100):
@@ -273,11 +317,15 @@ def warehouse_content():
     containers(s)
     crates(s)
     catwalk(s)
+    freight_lift(s)
+    barricades(s)
+    props.orbiting_hazard(s, "Swinging Hook", HAZARD_CENTRE, radius=2.0, speed=1.0, height=1.6)
     hunters(s, LEVEL)
     story(s, LEVEL)
     s.add("Content Settings", components=[comp("RenderSettings", fog=True, fogColor="#050608", fogDensity=0.05,
                                                ambientLight="#07080b")])
     lamps(s)
+    flickering_lamps(s)
     s.write()
     write_routes()
 

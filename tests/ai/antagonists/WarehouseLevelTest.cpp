@@ -115,22 +115,25 @@ TEST_F(WarehouseLevelTest, ThePunchersChasePassesTheAlertToTheShooter) {
     EXPECT_TRUE(alerted) << "the puncher's chase passed the shooter by";
 }
 
-// A shot fired in the middle of the hall brings both patrols out of the east aisle; one fired in
-// the loading bay is out of their hearing.
+// A shot fired in the middle of the hall sends both patrols out of the east aisle toward the player;
+// one fired in the loading bay is out of their hearing.
 class WarehouseGunfireTest : public WarehouseLevelTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(WarehouseGunfireTest, ThePatrolsComeToGunfireInTheHallAndNotFromTheBay) {
     const bool inHall = GetParam();
     const glm::vec3 where = inHall ? glm::vec3(0.f, 0.1f, -4.f) : glm::vec3(-17.f, 0.1f, 18.f);
     object("Player")->transform()->setPosition(where);
-    const float before = glm::distance(at("Shooting Patrol"), where);
     Shooter::shotFired = true;
-    frames(int(3.f / game_test::kFrame));
+    frames(int(5.f / game_test::kFrame));
     Shooter::shotFired = false;
     EXPECT_EQ(component<gloam::ShootingAI>("Shooting Patrol")->RunOnShot, inHall);
     EXPECT_EQ(component<gloam::ZombieAI1>("Armed Zombie")->RunOnShot, inHall);
     if (inHall) {
-        EXPECT_LT(glm::distance(at("Shooting Patrol"), where), before - 3.f) << "the patrol did not come";
+        for (const char* name : {"Shooting Patrol", "Armed Zombie"}) {
+            const auto goal = object(name)->getComponent<NavMeshAgent>()->destination();
+            ASSERT_TRUE(goal.has_value()) << name;
+            EXPECT_LT(glm::distance(*goal, where), 1.f) << name << " is not on its way to the player";
+        }
     }
 }
 
@@ -160,6 +163,20 @@ TEST_F(WarehouseLevelTest, TheFallingHunterGetsUpOnceAndCountsOnce) {
     frames(int(6.f / game_test::kFrame));
     EXPECT_FALSE(animator->enabled()) << "it got up a second time";
     EXPECT_EQ(component<gloam::KillCounter>("Kill Counter")->kills, 1);
+}
+
+// USE in the lift's car works its switch: the car goes up to the catwalk's deck, and comes back.
+TEST_F(WarehouseLevelTest, TheLiftSwitchSendsTheCarBetweenTheFloorAndTheDeck) {
+    frames(int(1.f / game_test::kFrame));  // the zones find the level controller
+    object("Player")->transform()->setPosition(at("Freight Lift Zone"));
+    frames(2);
+    for (const bool up : {true, false}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        ASSERT_TRUE(ui.tap("Interact Button"));
+        frames(1);
+        EXPECT_EQ(shown("Freight Lift Car Up"), up);
+        EXPECT_EQ(shown("Freight Lift Floor"), !up);
+    }
 }
 
 // Several hits land in the frame an enemy dies (a shotgun's pellets): the level counts each once.
