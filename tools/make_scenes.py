@@ -19,7 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scenes import armed, butcher, companion, fat, follower, generic, graveyard, house, level, maskman, menu  # noqa: E402
-from scenes import props, shooter  # noqa: E402
+from scenes import props, shooter, warehouse  # noqa: E402
 from scenes.base import output, set_output, write_all  # noqa: E402
 
 
@@ -38,22 +38,26 @@ def main():
     menu.main_menu()
     menu.menu_backdrop()
     menu.tutorial()
+    # The hunters' own layouts come before the levels that place them, so each template is written
+    # from its own layout and a level's copies only override it.
+    fat.templates()
+    armed.templates()
+    maskman.templates()
+    shooter.templates()
+    props.templates()
     for n in sorted(level.LEVELS):
         level.level(n)
         if n == 2:
             house.house_content()
         elif n == 3:
             graveyard.graveyard_content()
+        elif n == 4:
+            warehouse.warehouse_content()
         else:
             generic.content(n)
     companion.companion_yard()
     butcher.templates()
     follower.follower_range()
-    fat.templates()
-    armed.templates()
-    maskman.templates()
-    shooter.templates()
-    props.templates()
     write_all()
     build_order()
 

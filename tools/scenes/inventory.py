@@ -60,6 +60,8 @@ TRANSLATED = {
     "ROCKET LAUNCHER": ["火箭筒", "ロケットランチャー", "LANCE-ROQUETTES", "RAKETENWERFER", "LANCIARAZZI",
                         "LANÇA-FOGUETES"],
     "Gate Key": ["大门钥匙", "門の鍵", "clé de la grille", "Torschlüssel", "chiave del cancello", "chave do portão"],
+    "Bay Key": ["装卸区钥匙", "搬入口の鍵", "clé du quai", "Ladezonenschlüssel", "chiave della zona di carico",
+                "chave da doca"],
     "Kitchen Key": ["厨房钥匙", "台所の鍵", "clé de la cuisine", "Küchenschlüssel", "chiave della cucina",
                     "chave da cozinha"],
     "Back Door Key": ["后门钥匙", "裏口の鍵", "clé de la porte de derrière", "Hintertürschlüssel",

@@ -167,6 +167,9 @@ def level(n):
     elif n == 3:
         from scenes import graveyard  # it lays out on this module's level plans
         graveyard.graveyard_level(s, refs, clear)
+    elif n == 4:
+        from scenes import warehouse  # it lays out on this module's level plans
+        warehouse.warehouse_level(s, refs, clear)
     fields["ObjectsToOff"] += hud_feedback(s, refs, crosshair, settings)
     for k, v in fields.items():
         s.field(gc, "gamecontroller", k, v)
