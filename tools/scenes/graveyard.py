@@ -72,7 +72,9 @@ HORDE_COLUMNS_X = [-16.5 + 3 * i for i in range(12)]
 # Lying and eating ones just inside the breach, where a player walking in meets them first.
 HORDE_GUARDS = [("Field Lying 1", [-14.0, 0, 23.5], 60, "ZombieDead", "c"),
                 ("Field Lying 2", [-18.2, 0, 25.5], -150, "ZombieDead", "a"),
-                ("Field Eater", [-11.5, 0, 25.0], 200, "zombieEating", "b")]
+                ("Field Eater", [-11.5, 0, 25.0], 200, "zombieEating", "b"),
+                # Stands still until the player comes within its reach, then runs straight at them.
+                ("Field Runner", [-7.5, 0, 30.0], 170, "companionAi", "a")]
 # The spawner's zombies: their own template, and how many of them may walk at once.
 HORDE_TEMPLATE = "templates/HordeZombie.json"
 RISEN_CAP = 10

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "ai/squad/FollowAI.h"
@@ -55,15 +56,18 @@ protected:
 TEST_F(GraveyardLevelTest, TheFieldOfTheDeadHoldsMoreThanSixtyOnTheMeshAndNoneNoticesTheChurchyard) {
     int inField = 0;
     float nearestToChurchyard = 1e9f;
+    std::set<ZombieAI::AiState> modes;
     for (ZombieAI* z : world.findObjectsOfType<ZombieAI>()) {
+        modes.insert(z->aiState);
         const glm::vec3 p = z->transform()->position();
         if (p.z <= kFieldSouthEdge || z->CurrentHealth <= 0) continue;
         ++inField;
         EXPECT_TRUE(z->gameObject()->getComponent<NavMeshAgent>()->isOnNavMesh()) << z->gameObject()->name();
-        if (z->aiState == ZombieAI::AiState::AI)
+        if (z->aiState == ZombieAI::AiState::AI || z->aiState == ZombieAI::AiState::companionAi)
             nearestToChurchyard = std::min(nearestToChurchyard, p.z - z->DetectionDistance);
     }
     EXPECT_GE(inField, 60);
+    EXPECT_EQ(modes.size(), 5u) << "the level shows a zombie in every mode";
     // The chapel's back wall (z 17.5) is as far north as the churchyard's objectives go.
     EXPECT_GT(nearestToChurchyard, 17.5f) << "a wanderer of the horde would hear a player at the chapel";
 }
