@@ -68,8 +68,10 @@ TEST_F(GraveyardSquadTest, TheFollowerListsTheEatersOwnMarkerAndShootsItDown) {
         }
     }
     ASSERT_TRUE(listed) << "the follower never saw the eater";
-    for (int i = 0; i < 10 * kFramesPerSecond && eater->CurrentHealth > 0; ++i) frames(1);
-    EXPECT_LE(eater->CurrentHealth, 0) << "the follower saw the eater but never brought it down";
+    // A dead zombie is replaced by its corpse: the brain goes with it.
+    const Ref<ZombieAI> alive(eater);
+    for (int i = 0; i < 10 * kFramesPerSecond && alive && alive->CurrentHealth > 0; ++i) frames(1);
+    EXPECT_TRUE(!alive || alive->CurrentHealth <= 0) << "the follower saw the eater but never brought it down";
 }
 
 // What the autoplay's timeline makes of it: the follower's kill under its name, and the
@@ -77,9 +79,9 @@ TEST_F(GraveyardSquadTest, TheFollowerListsTheEatersOwnMarkerAndShootsItDown) {
 TEST_F(GraveyardSquadTest, TheTimelineNamesTheFollowersKillAndTheButchersNewTarget) {
     gloam::PlayTimeline timeline(nullptr);
     world.addService(typeid(gloam::WorldWatcher), std::make_unique<gloam::WorldWatcher>(world, timeline));
-    auto* eater = component<ZombieAI>("Zombie Eater");
+    const Ref<ZombieAI> eater(component<ZombieAI>("Zombie Eater"));
     putPlayer({-3.5f, 0.1f, 4.f});
-    for (int i = 0; i < 30 * kFramesPerSecond && eater->CurrentHealth > 0; ++i) frames(1);
+    for (int i = 0; i < 30 * kFramesPerSecond && eater && eater->CurrentHealth > 0; ++i) frames(1);
     EXPECT_TRUE(timeline.has("hunter down: Zombie Eater (shot by Follower)"));
     // A kill that is not the follower's goes without its name.
     component<FollowAI>("Follower")->standWait = true;
