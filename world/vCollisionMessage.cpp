@@ -37,22 +37,11 @@ constexpr float kAddDamageHold = 0.1f;
 
 Hittable* hittableOn(GameObject* g) { return g ? g->getComponent<Hittable>() : nullptr; }
 
-// Hands the blow to the character on `target`: its brain, or the player's take-damage operation.
-void deliver(GameObject& target, const DamageInfo& damage) {
-    if (Hittable* brain = Hittable::above(target)) {
-        Hit hit;
-        hit.kind = HitKind::Melee;
-        hit.blow = damage;
-        brain->takeHit(hit);
-    } else if (PlayerCharacter* player = target.getComponentInParent<PlayerCharacter>()) {
-        player->TakeDamage(damage, false);
-    }
-}
 }  // namespace
 
 void vCollisionMessage::start() { ragdoll = gameObject()->getComponentInParent<Ragdoll>(); }
 
-void vCollisionMessage::applyToRagdoll(const DamageInfo& damage) { deliver(*ragdoll->gameObject(), damage); }
+void vCollisionMessage::applyToRagdoll(const DamageInfo& damage) { ragdoll->ApplyDamage(damage); }
 
 void vCollisionMessage::onCollisionEnter(const Collision& collision) {
     // Without a contact point there is nowhere for the blow to land.
@@ -114,12 +103,14 @@ void vCollisionMessage::OnReceiveAttack(const DamageInfo& damage, GameObject* at
     } else if (maskMan) {
         maskMan->GetHitMask(v * headDamage);
     } else if (!butcher) {
-        GameObject* target = ragdoll && ragdoll->isAlive ? ragdoll->gameObject() : character();
+        const bool onRagdoll = ragdoll && ragdoll->isAlive;
+        GameObject* target = onRagdoll ? ragdoll->gameObject() : character();
         if (!target) return;
         DamageInfo blow = damage;
         blow.damageValue = int(std::trunc(damageMultiplier * float(v)));
         if (attacker) blow.sender = attacker->transform();
-        deliver(*target, blow);
+        if (onRagdoll) ragdoll->ApplyDamage(blow);
+        else Hittable::strike(*target, blow);
     } else {
         butcher->GetHit(float(v * headDamage));
     }

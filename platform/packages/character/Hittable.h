@@ -36,6 +36,9 @@ public:
     static Hittable* above(const GameObject& struck);
     // A hit of `kind` dealing `damage` (the rest of the record keeps its defaults).
     static Hit of(HitKind kind, int damage);
+    // A melee blow on `struck`: the brain above it takes it, or, on the player, the player
+    // character's take-damage operation does. Returns whether anyone took it.
+    static bool strike(GameObject& struck, const DamageInfo& blow);
 
 protected:
     virtual ~Hittable() = default;

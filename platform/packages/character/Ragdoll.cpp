@@ -11,6 +11,7 @@
 #include "platform/core/Registration.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/packages/character/Hittable.h"
 #include "platform/packages/character/RagdollLayout.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsService.h"
@@ -32,6 +33,9 @@ GLOAM_COMPONENT(Ragdoll, Component) {
 }
 
 namespace {
+
+// Newton-seconds a limp body is knocked by per point of a blow: a 100-point blow throws a limb.
+constexpr float kPushPerDamagePoint = 0.5f;
 
 JointTransform rigid(const glm::mat4& m) {
     const glm::mat3 basis(glm::normalize(glm::vec3(m[0])), glm::normalize(glm::vec3(m[1])), glm::normalize(glm::vec3(m[2])));
@@ -245,6 +249,15 @@ bool Ragdoll::boneWorld(HumanBone bone, JointTransform& out) const {
 bool Ragdoll::ownsBone(const Rigidbody* body) const {
     if (!body) return false;
     return std::any_of(bones.begin(), bones.end(), [body](const Ref<Rigidbody>& b) { return b.get() == body; });
+}
+
+void Ragdoll::ApplyDamage(const DamageInfo& damage) {
+    Hittable::strike(*gameObject(), damage);
+    const Transform* sender = damage.sender.get();
+    if (!ragdollEnabled_ || !sender) return;
+    glm::vec3 away = damage.hitPosition - sender->position();
+    if (glm::dot(away, away) < 1e-8f) return;
+    ApplyDamage(glm::normalize(away) * (kPushPerDamagePoint * float(std::max(damage.damageValue, 0))), damage.hitPosition);
 }
 
 Rigidbody* Ragdoll::ApplyDamage(const glm::vec3& force, const glm::vec3& point) {

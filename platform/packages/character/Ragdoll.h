@@ -22,6 +22,7 @@
 #include "platform/anim/JointTransform.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/packages/character/DamageInfo.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace platform {
@@ -50,6 +51,9 @@ public:
     // Pushes the bone nearest `point` with the impulse `force` applied at that point; a bone the
     // animation still drives does not move. Returns that bone (null without bones).
     Rigidbody* ApplyDamage(const glm::vec3& force, const glm::vec3& point);
+    // A blow on the body (a swing, an impact): the character it belongs to takes it (see
+    // Hittable::strike), and a limp body is knocked away from the sender at the hit position.
+    void ApplyDamage(const DamageInfo& damage);
 
     // Bones built from the skeleton.
     bool builtFromSkeleton() const { return !skeletonBones_.empty(); }

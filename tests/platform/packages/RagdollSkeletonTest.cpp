@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Registration.h"
+#include "platform/packages/character/Hittable.h"
 #include "platform/physics/Collider.h"
 #include "RagdollFixture.h"
 
@@ -229,3 +230,45 @@ TEST(RagdollSkeleton, SimulatedOnStartItIsLimpFromTheFirstFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+class BlowBook : public platform::Component, public platform::Hittable {
+public:
+    std::vector<int> blows;
+    void takeHit(const platform::Hit& hit) override {
+        if (hit.kind == platform::HitKind::Melee) blows.push_back(hit.damage());
+    }
+};
+
+}  // namespace
+
+// A blow on the body goes to the character's brain, alive or limp; only a limp body is knocked,
+// at the bone nearest the blow and away from whoever dealt it.
+TEST(RagdollSkeleton, ABlowGoesToTheBrainAndKnocksALimpBodyAwayFromTheSender) {
+    World world;
+    addFloor(world);
+    Character z = makeCharacter(world);
+    auto* brain = z.object->addComponent<BlowBook>();
+    GameObject* attacker = world.createObject("Attacker");
+    attacker->transform()->setPosition({0.f, 1.2f, -2.f});
+    world.tick(kDt);
+    Rigidbody* chest = boneBody(*z.ragdoll, "Spine");
+    ASSERT_NE(chest, nullptr);
+    DamageInfo blow;
+    blow.damageValue = 40;
+    blow.sender = attacker->transform();
+    blow.hitPosition = chest->transform()->position();
+
+    z.ragdoll->ApplyDamage(blow);
+    EXPECT_EQ(brain->blows, std::vector<int>{40});
+    EXPECT_EQ(chest->velocity(), glm::vec3(0.f)) << "alive, the animation holds the body";
+
+    z.ragdoll->Die();
+    world.tick(kDt);
+    blow.hitPosition = chest->transform()->position();
+    z.ragdoll->ApplyDamage(blow);
+    EXPECT_EQ(brain->blows, (std::vector<int>{40, 40}));
+    world.tick(kDt);
+    EXPECT_GT(chest->velocity().z, 0.3f) << "knocked away from the attacker, who stands behind it";
+}
