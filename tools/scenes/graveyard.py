@@ -9,10 +9,10 @@ The level scene holds the gate key, the message line, the door line and the kill
 level-clear panel; the content scene holds the ground, the walls, the zombies, the gate and the
 zones, which reach the level scene by the names it exports ("@Messages" ...)."""
 
-import json
 
-from scenes import inventory
-from scenes.base import WHITE, Scene, call, comp, output
+from scenes import inventory, routes
+from scenes.base import WHITE, Scene, call, comp
+from scenes.routes import pick, write_route
 from scenes.generic import ground_and_exit
 from scenes.graveyard_squad import squad
 from scenes.house import door, marker, zone
@@ -337,26 +337,15 @@ def after_pick(s, button, calls):
 
 
 def write_routes():
+    # A player who has cleared the house finds the graveyard open.
     for name, steps in (("Level3", clear_route()), ("Level3-overrun", overrun_route()),
                         ("Level3-switch", switch_route())):
-        # One step a line, so a route reads like the walk it is.
-        lines = ",\n".join("    " + json.dumps(step, ensure_ascii=False) for step in steps)
-        with open(output("routes", name + ".json"), "w", encoding="utf-8") as f:
-            # A player who has cleared the house finds the graveyard open.
-            f.write('{ "name": "%s", "start": "menu", "unlocked": [3],\n  "steps": [\n%s ] }\n' % (name, lines))
+        write_route(name, steps, unlocked=[3])
 
 
 def menu_steps():
     # The level select's second level is the graveyard.
-    return [{"tap": "First Low"}, {"tap": "Play"}, {"tap": "Level 2"},
-            {"until": "HUD Canvas", "timeout": 30, "note": "the graveyard is loaded"}]
-
-
-def pick(at, item, note=None):
-    steps = [{"goto": [at[0], 0, at[1]], "within": 0.3}, {"tap": "Pick %s Button" % item}, {"tap": "Preview Close"}]
-    if note:
-        steps[-1]["note"] = note
-    return steps
+    return routes.menu_steps("Level 2", "the graveyard is loaded")
 
 
 def clear_route():

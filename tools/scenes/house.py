@@ -8,11 +8,11 @@ controller, player, HUD and messages by the names the level exports ("@LevelCont
 the lamps, fog and decoration.
 """
 
-import json
 import math
 
-from scenes import inventory, props as level_props
-from scenes.base import WHITE, Scene, call, comp, output
+from scenes import inventory, props as level_props, routes
+from scenes.base import WHITE, Scene, call, comp
+from scenes.routes import write_route
 from scenes.models import collider, model_renderer, prop
 
 FLOOR = "#2b2a28"
@@ -428,15 +428,11 @@ def house_content():
 def write_routes():
     for name, steps in (("Level2", clear_route()), ("Level2-caught", caught_route()),
                         ("Level2-fight", fight_route())):
-        # One step a line, so a route reads like the walk it is.
-        lines = ",\n".join("    " + json.dumps(step, ensure_ascii=False) for step in steps)
-        with open(output("routes", name + ".json"), "w", encoding="utf-8") as f:
-            f.write('{ "name": "%s", "start": "menu",\n  "steps": [\n%s ] }\n' % (name, lines))
+        write_route(name, steps)
 
 
 def menu_steps():
-    return [{"tap": "First Low"}, {"tap": "Play"}, {"tap": "Level 1"},
-            {"until": "HUD Canvas", "timeout": 30, "note": "the house is loaded"}]
+    return routes.menu_steps("Level 1", "the house is loaded")
 
 
 def clear_route():

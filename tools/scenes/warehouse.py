@@ -15,11 +15,11 @@ The level scene holds the message line, the door line, the key, the point near t
 masked man strikes at, and the kill count on the level-clear panel; the content scene holds the
 rest and reaches the level scene by the names it exports ("@Messages" ...)."""
 
-import json
 
-from scenes import inventory, props
+from scenes import inventory, props, routes
 from scenes.armed import new_enemy, squad_hunter
-from scenes.base import WHITE, Scene, call, comp, output
+from scenes.base import WHITE, Scene, call, comp
+from scenes.routes import pick, write_route
 from scenes.companion import companion
 from scenes.fat import fat
 from scenes.generic import ground_and_exit
@@ -360,24 +360,14 @@ def warehouse_level(s, refs, clear_panel):
 
 
 def write_routes():
+    # A player who has cleared the graveyard finds the warehouse open.
     for name, steps in (("Level4", clear_route()), ("Level4-alert", alert_route())):
-        lines = ",\n".join("    " + json.dumps(step, ensure_ascii=False) for step in steps)
-        with open(output("routes", name + ".json"), "w", encoding="utf-8") as f:
-            # A player who has cleared the graveyard finds the warehouse open.
-            f.write('{ "name": "%s", "start": "menu", "unlocked": [4],\n  "steps": [\n%s ] }\n' % (name, lines))
+        write_route(name, steps, unlocked=[4])
 
 
 def menu_steps():
     # The level select's third level is the warehouse.
-    return [{"tap": "First Low"}, {"tap": "Play"}, {"tap": "Level 3"},
-            {"until": "HUD Canvas", "timeout": 30, "note": "the warehouse is loaded"}]
-
-
-def pick(at, item, note=None):
-    steps = [{"goto": [at[0], 0, at[1]], "within": 0.3}, {"tap": "Pick %s Button" % item}, {"tap": "Preview Close"}]
-    if note:
-        steps[-1]["note"] = note
-    return steps
+    return routes.menu_steps("Level 3", "the warehouse is loaded")
 
 
 def clear_route():
