@@ -21,9 +21,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The frame the last tick drew.
+    // The world drawn as it stands after the last tick.
     platform::RgbaImage shot();
-    // Draws the world again as it stands, after a change made by hand.
+    // The same, after a change made by hand.
     platform::RgbaImage redraw();
     // Where a text label or picture lands on the target, in pixels.
     platform::UiRect pixelRect(const std::string& graphicObject);
